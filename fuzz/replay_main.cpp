@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
   int count = 0;
   for (int i = 1; i < argc; ++i) {
     std::filesystem::path path(argv[i]);
+    if (!std::filesystem::exists(path)) {
+      std::fprintf(stderr, "no such input: %s\n", argv[i]);
+      return 1;
+    }
     if (std::filesystem::is_directory(path)) {
       for (const auto& entry : std::filesystem::directory_iterator(path)) {
         Replay(entry.path());
