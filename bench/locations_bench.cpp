@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "app/known_databases.h"
-#include "app/locations.h"
-#include "app/settings.h"
+#include "app/locations/known_databases.h"
+#include "app/locations/folders.h"
+#include "app/settings/settings.h"
 #include "engine/base.h"
 #include "engine/cipher_registry.h"
 #include "engine/dbfile.h"

@@ -4,12 +4,12 @@
 #include <iostream>
 #include <optional>
 
-#include "app/app_services.h"
-#include "app/front_end.h"
-#include "app/session_logon.h"
-#include "app/session_open.h"
-#include "app/session_save.h"
-#include "app/session_state.h"
+#include "app/startup/services.h"
+#include "app/front_end/front_end.h"
+#include "app/session/logon.h"
+#include "app/session/open.h"
+#include "app/session/save.h"
+#include "app/session/state.h"
 #include "cli/messages.h"
 #include "cli/paths.h"
 #include "cli/session_front_end.h"

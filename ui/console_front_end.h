@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "app/windowless_front_end.h"
+#include "app/front_end/windowless_front_end.h"
 
 namespace corvane {
 

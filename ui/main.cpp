@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_services.h"
-#include "app/front_end.h"
-#include "app/program_start.h"
+#include "app/startup/services.h"
+#include "app/front_end/front_end.h"
+#include "app/startup/program_start.h"
 #include "ui/console_front_end.h"
 
 namespace {

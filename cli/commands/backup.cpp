@@ -4,11 +4,11 @@
 
 #include <iostream>
 
-#include "app/backup.h"
-#include "app/front_end.h"
-#include "app/known_databases.h"
-#include "app/locations_path.h"
-#include "app/safe_file_name.h"
+#include "app/backup/backup.h"
+#include "app/front_end/front_end.h"
+#include "app/locations/known_databases.h"
+#include "app/locations/path.h"
+#include "app/backup/safe_file_name.h"
 #include "cli/command.h"
 #include "cli/commands/locations_front_end.h"
 #include "cli/context.h"

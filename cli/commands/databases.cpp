@@ -2,9 +2,9 @@
 
 #include <iostream>
 
-#include "app/front_end.h"
-#include "app/known_databases.h"
-#include "app/locations.h"
+#include "app/front_end/front_end.h"
+#include "app/locations/known_databases.h"
+#include "app/locations/folders.h"
 #include "cli/command.h"
 #include "cli/commands/locations_front_end.h"
 #include "cli/context.h"

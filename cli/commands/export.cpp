@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/csv_writer.h"
+#include "app/system/csv_writer.h"
 #include "app/messages.h"
-#include "app/record_export.h"
+#include "app/tree/record_export.h"
 #include "cli/command.h"
 #include "cli/context.h"
 #include "cli/json.h"

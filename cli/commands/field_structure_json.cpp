@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/field_properties.h"
-#include "app/field_structure_choice.h"
+#include "app/field_structure/field_properties.h"
+#include "app/field_structure/choice.h"
 #include "cli/json.h"
 #include "cli/json_reader.h"
 #include "cli/paths.h"

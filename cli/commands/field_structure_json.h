@@ -15,7 +15,7 @@
 
 #include <string_view>
 
-#include "app/field_structure_edit.h"
+#include "app/field_structure/edit.h"
 
 namespace corvane {
 

@@ -1,8 +1,8 @@
 // fields: the field structure that the records of a folder follow.
 
-#include "app/field_properties.h"
-#include "app/field_structure_choice.h"
-#include "app/field_structure_edit.h"
+#include "app/field_structure/field_properties.h"
+#include "app/field_structure/choice.h"
+#include "app/field_structure/edit.h"
 #include "cli/command.h"
 #include "cli/commands/field_structure_json.h"
 #include "cli/context.h"

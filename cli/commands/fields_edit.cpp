@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/field_structure_choice.h"
-#include "app/field_structure_edit.h"
-#include "app/front_end.h"
-#include "app/message_box.h"
-#include "app/windowless_front_end.h"
+#include "app/field_structure/choice.h"
+#include "app/field_structure/edit.h"
+#include "app/front_end/front_end.h"
+#include "app/front_end/message_box.h"
+#include "app/front_end/windowless_front_end.h"
 #include "cli/command.h"
 #include "cli/commands/field_structure_json.h"
 #include "cli/context.h"

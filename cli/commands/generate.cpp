@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string>
 
-#include "app/generator_settings.h"
-#include "app/password_generator.h"
+#include "app/generator/settings.h"
+#include "app/generator/password_generator.h"
 #include "cli/command.h"
 #include "cli/context.h"
 #include "engine/messages.h"

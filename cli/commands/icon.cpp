@@ -1,6 +1,6 @@
 // icon: sets the image of a folder or record.
 
-#include "app/item_icon.h"
+#include "app/tree/item_icon.h"
 #include "cli/command.h"
 #include "cli/commands/item_path.h"
 #include "cli/context.h"

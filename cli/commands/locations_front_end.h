@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/windowless_front_end.h"
+#include "app/front_end/windowless_front_end.h"
 
 namespace corvane {
 

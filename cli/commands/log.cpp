@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "app/change_log_view.h"
-#include "app/iso_date.h"
+#include "app/tree/change_log_view.h"
+#include "app/system/iso_date.h"
 #include "cli/command.h"
 #include "cli/context.h"
 #include "cli/json.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/paste_items.h"
+#include "app/tree/paste_items.h"
 #include "cli/command.h"
 #include "cli/commands/item_path.h"
 #include "cli/context.h"

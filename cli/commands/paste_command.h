@@ -1,6 +1,6 @@
 #pragma once
 // What mv and cp share: the items named before the last argument go into the
-// folder named by it, by the paste rules of app/paste_items.h.
+// folder named by it, by the paste rules of app/tree/paste_items.h.
 
 #include <string_view>
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/item_rights.h"
-#include "app/user_edit.h"
+#include "app/users/item_rights.h"
+#include "app/users/user_edit.h"
 #include "cli/command.h"
 #include "cli/commands/item_path.h"
 #include "cli/commands/user_support.h"

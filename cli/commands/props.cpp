@@ -6,9 +6,9 @@
 #include <variant>
 #include <vector>
 
-#include "app/backup.h"
-#include "app/session_auto_close.h"
-#include "app/session_properties.h"
+#include "app/backup/backup.h"
+#include "app/session/auto_close.h"
+#include "app/session/properties.h"
 #include "cli/ciphers.h"
 #include "cli/command.h"
 #include "cli/commands/user_support.h"

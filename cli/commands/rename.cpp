@@ -1,6 +1,6 @@
 // rename: gives a folder a new name.
 
-#include "app/rename_folder.h"
+#include "app/tree/rename_folder.h"
 #include "cli/command.h"
 #include "cli/context.h"
 #include "engine/base.h"

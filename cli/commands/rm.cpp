@@ -1,6 +1,6 @@
 // rm: deletes folders and records.
 
-#include "app/delete_items.h"
+#include "app/tree/delete_items.h"
 #include "cli/command.h"
 #include "cli/commands/item_path.h"
 #include "cli/context.h"

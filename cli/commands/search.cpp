@@ -1,6 +1,6 @@
 // search: the records whose fields hold a text.
 
-#include "app/record_search.h"
+#include "app/tree/record_search.h"
 #include "cli/command.h"
 #include "cli/context.h"
 #include "cli/json.h"

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "app/front_end.h"
-#include "app/synchronize.h"
+#include "app/front_end/front_end.h"
+#include "app/backup/synchronize.h"
 #include "cli/command.h"
 #include "cli/commands/locations_front_end.h"
 #include "cli/context.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/messages.h"
-#include "app/properties_check.h"
-#include "app/user_edit.h"
+#include "app/users/properties_check.h"
+#include "app/users/user_edit.h"
 #include "cli/command.h"
 #include "cli/context.h"
 #include "engine/base.h"

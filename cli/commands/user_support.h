@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/session_properties.h"
+#include "app/session/properties.h"
 #include "cli/command.h"
 
 namespace corvane {

@@ -1,6 +1,6 @@
 // userdel: removes a user or group from a database.
 
-#include "app/users_list_edit.h"
+#include "app/users/users_list_edit.h"
 #include "cli/command.h"
 #include "cli/commands/user_support.h"
 #include "cli/context.h"

@@ -1,6 +1,6 @@
 // usermod: changes a user or group, with the rules of the user/group dialog.
 
-#include "app/user_edit.h"
+#include "app/users/user_edit.h"
 #include "cli/command.h"
 #include "cli/commands/user_support.h"
 #include "cli/context.h"

@@ -1,6 +1,6 @@
 // users: the users and groups of a database with their rights.
 
-#include "app/user_edit.h"
+#include "app/users/user_edit.h"
 #include "cli/command.h"
 #include "cli/commands/user_support.h"
 #include "cli/context.h"

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "app/front_end.h"
-#include "app/settings.h"
+#include "app/front_end/front_end.h"
+#include "app/settings/settings.h"
 #include "tests/app/scripted_front_end.h"
 #include "tests/platform/file_test_support.h"
 #include "tests/platform/registry_test_support.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/folder_watch_poll.h"
-#include "app/known_databases.h"
-#include "app/locations.h"
-#include "app/settings.h"
-#include "app/settings_keys.h"
+#include "app/locations/folder_watch_poll.h"
+#include "app/locations/known_databases.h"
+#include "app/locations/folders.h"
+#include "app/settings/settings.h"
+#include "app/settings/keys.h"
 #include "engine/base.h"
 #include "engine/cipher_registry.h"
 #include "engine/dbfile.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/front_end.h"
+#include "app/front_end/front_end.h"
 
 namespace corvane::testing {
 

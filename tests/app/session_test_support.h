@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/known_databases.h"
-#include "app/locations_path.h"
-#include "app/runtime_settings.h"
-#include "app/session_modal.h"
+#include "app/locations/known_databases.h"
+#include "app/locations/path.h"
+#include "app/settings/runtime_settings.h"
+#include "app/session/modal.h"
 #include "engine/base.h"
 #include "engine/cipher_registry.h"
 #include "engine/dbfile.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/sync_handoff.h"
+#include "app/startup/sync_handoff.h"
 #include "engine/base.h"
 #include "engine/cipher_registry.h"
 #include "engine/dbfile.h"
