@@ -9,7 +9,7 @@
 #include "app/startup/services.h"
 #include "app/front_end/front_end.h"
 #include "app/startup/program_start.h"
-#include "ui/console_front_end.h"
+#include "ui/application/console_front_end.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/console_front_end.h"
+#include "ui/application/console_front_end.h"
 
 namespace corvane {
 
