@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 
 #include "platform/posix_file.h"
 
@@ -16,23 +15,6 @@ namespace {
 constexpr std::string_view kCannotReplace = "Cannot replace file";
 // Temporary files of a save carry the same prefix as on the original device.
 constexpr std::string_view kTempPrefix = "CVTF";
-
-// Follows a chain of symbolic links at `path` to the name of the file it ends
-// at, which need not exist yet.
-std::string ResolveLinks(std::string path) {
-  constexpr int kMaxLinks = 40;
-  for (int hop = 0; hop < kMaxLinks; ++hop) {
-    struct stat st{};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char link[PATH_MAX];
-    ssize_t n = readlink(path.c_str(), link, sizeof link);
-    if (n < 0) posix::ThrowSystemError(kCannotReplace, path, errno);
-    if (static_cast<std::size_t>(n) == sizeof link) posix::ThrowSystemError(kCannotReplace, path, ENAMETOOLONG);
-    std::string destination(link, static_cast<std::size_t>(n));
-    path = destination.front() == '/' ? destination : posix::FolderOf(path) + "/" + destination;
-  }
-  posix::ThrowSystemError(kCannotReplace, path, ELOOP);
-}
 
 // Flushes a folder's entries, so that a rename in it survives a power cut.
 // File systems that cannot flush a folder say EINVAL; their renames are as
@@ -50,11 +32,18 @@ void FlushFolder(const std::string& folder) {
 
 }  // namespace
 
-TAtomicWriter::TAtomicWriter(const std::string& target, bool lock) : target_(ResolveLinks(target)) {
+TAtomicWriter::TAtomicWriter(const std::string& target, bool lock) : target_(target) {
+  // Only a regular file is replaced, and a link is never followed: a link
+  // planted in a shared folder must not send the new content elsewhere, and
+  // a device or pipe must not become a regular file.
+  if (auto mode = posix::ModeAt(kCannotReplace, target_)) {
+    posix::RequireRegularMode(kCannotReplace, target_, *mode);
+  }
   file_ = TFile::CreateTemp(posix::FolderOf(target_), kTempPrefix, lock);
   temp_ = file_.Path();
   struct stat st{};
-  if (stat(target_.c_str(), &st) != 0) return;
+  if (lstat(target_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  targetMode_ = st.st_mode & 07777;
   // The group matters for databases shared in a group's folder. A group the
   // user is not a member of cannot be given; the file then keeps the user's.
   [[maybe_unused]] int grouped = fchown(file_.Descriptor(), static_cast<uid_t>(-1), st.st_gid);
@@ -86,9 +75,15 @@ TFile TAtomicWriter::Commit(TFile* heldTarget) {
 
   // A read lock on the old file shuts out any writer until the rename is done;
   // it fails when a writer holds the file now.
+  // What lies at the name now is checked again: it may have changed since
+  // the writer was made.
+  if (auto mode = posix::ModeAt(kCannotReplace, target_)) {
+    posix::RequireRegularMode(kCannotReplace, target_, *mode);
+  }
   int guard = -1;
   if (heldTarget == nullptr) {
-    guard = open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    guard = open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (guard < 0 && errno == ELOOP) posix::ThrowFileError(kCannotReplace, target_, posix::kIsLink);
     if (guard >= 0 && !posix::TryLock(guard, F_RDLCK)) {
       int error = errno;
       close(guard);

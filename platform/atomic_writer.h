@@ -11,6 +11,7 @@
 // Without Commit the target is left as it was and the temporary file deleted.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/file.h"
@@ -19,11 +20,13 @@ namespace corvane {
 
 class TAtomicWriter {
  public:
-  // Prepares to replace `target`. A symbolic link at `target` is followed: the
-  // file it names is replaced and the link stays. The new file gets the
-  // target's mode and group, or mode 0600 when there is no target yet; with
-  // `lock` it holds the writer lock from the start. Throws TError when the
-  // temporary file cannot be created in the target's folder.
+  // Prepares to replace `target`, which must be a regular file or missing: a
+  // symbolic link at `target` (live or dangling), a folder, a device or a pipe
+  // is refused ("Cannot replace file: <path>\r<reason>") before anything is
+  // made, and a link is never followed. The new file gets the target's mode
+  // and group, or mode 0600 when there is no target yet; with `lock` it holds
+  // the writer lock from the start. Throws TError when the temporary file
+  // cannot be created in the target's folder.
   explicit TAtomicWriter(const std::string& target, bool lock = false);
   // Deletes the temporary file unless Commit succeeded. Never throws.
   ~TAtomicWriter();
@@ -32,8 +35,11 @@ class TAtomicWriter {
 
   // The new file, open for reading and writing.
   TFile& File() { return file_; }
-  // The file that Commit replaces (symbolic links resolved).
+  // The file that Commit replaces.
   const std::string& Target() const { return target_; }
+  // The permission bits of the file found at the target; nullopt when there
+  // was none.
+  std::optional<std::uint32_t> TargetMode() const { return targetMode_; }
   // Gives the new file these permission bits instead of the target's.
   void SetMode(std::uint32_t mode);
 
@@ -42,13 +48,15 @@ class TAtomicWriter {
   // in place. Without it, a target held by a writer is refused, as one held
   // elsewhere would be ("Cannot replace file: ...\rThe file is in use by
   // another writer."). Returns the new file, still open (and locked when asked),
-  // now named by the target. Throws TError on failure; the target is then
+  // now named by the target. Throws TError on failure, also when the target
+  // has become something other than a regular file; the target is then
   // unchanged (a failure to flush the folder is reported after the rename).
   TFile Commit(TFile* heldTarget = nullptr);
 
  private:
   std::string target_;
   std::string temp_;
+  std::optional<std::uint32_t> targetMode_;
   TFile file_;
   bool committed_ = false;
 };

@@ -16,14 +16,22 @@ namespace {
 constexpr mode_t kNewFileMode = 0600;
 constexpr std::string_view kCannotOpen = "Cannot open file";
 
-int OpenFlags(TFile::TMode mode) {
+// Opens a file for writing without following a link, and only when it is a
+// regular file: nothing is ever written through a link planted at the name,
+// into a device or into a pipe. A new file is made with O_EXCL.
+int OpenForWriting(const std::string& path, TFile::TMode mode) {
   switch (mode) {
-    case TFile::TMode::kRead: return O_RDONLY;
-    case TFile::TMode::kWrite: return O_RDWR;
-    case TFile::TMode::kCreate: return O_RDWR | O_CREAT;
-    case TFile::TMode::kCreateExclusive: return O_RDWR | O_CREAT | O_EXCL;
+    case TFile::TMode::kCreateExclusive:
+      return posix::OpenRegular(kCannotOpen, path, O_RDWR | O_CREAT | O_EXCL, kNewFileMode);
+    case TFile::TMode::kCreate: {
+      int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+      if (fd >= 0) return fd;
+      if (errno != EEXIST) posix::ThrowSystemError(kCannotOpen, path, errno);
+      return posix::OpenRegular(kCannotOpen, path, O_RDWR);
+    }
+    default:
+      return posix::OpenRegular(kCannotOpen, path, O_RDWR);
   }
-  return O_RDONLY;
 }
 
 // Opens `path` and takes the writer lock on it. The lock is checked to sit on
@@ -32,8 +40,7 @@ int OpenFlags(TFile::TMode mode) {
 int OpenLocked(const std::string& path, TFile::TMode mode) {
   constexpr int kAttempts = 3;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    int fd = open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, kNewFileMode);
-    if (fd < 0) posix::ThrowSystemError(kCannotOpen, path, errno);
+    int fd = OpenForWriting(path, mode);
     if (!posix::TryLock(fd, F_WRLCK)) {
       int error = errno;
       posix::CloseQuietly(fd);
@@ -68,9 +75,13 @@ TFile& TFile::operator=(TFile&& other) noexcept {
 
 TFile TFile::Open(std::string path, TMode mode) {
   if (mode == TMode::kRead) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe or device given as a file is refused
+    // instead of waiting for a writer that never comes.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) posix::ThrowSystemError(kCannotOpen, path, errno);
-    return TFile(fd, std::move(path));
+    TFile file(fd, std::move(path));
+    posix::RequireRegular(kCannotOpen, file.path_, fd);
+    return file;
   }
   int fd = OpenLocked(path, mode);
   TFile file(fd, std::move(path));

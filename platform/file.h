@@ -35,9 +35,13 @@ class TFile {
   TFile(const TFile&) = delete;
   TFile& operator=(const TFile&) = delete;
 
-  // Opens `path` in `mode`. New files are readable and writable by their
-  // owner only. Throws TError "Cannot open file: <path>\r<reason>", the reason
-  // being the system's text or "The file is in use by another writer.".
+  // Opens `path` in `mode`; it must be a regular file. A symbolic link is
+  // followed for reading only: the writing modes refuse a link at `path`
+  // (kCreate and kCreateExclusive make a new file with O_EXCL). New files are
+  // readable and writable by their owner only. Throws TError "Cannot open
+  // file: <path>\r<reason>", the reason being the system's text, "The file is
+  // in use by another writer.", or that the name is a link or not a regular
+  // file. A pipe or device is refused at once, never waited on.
   static TFile Open(std::string path, TMode mode);
 
   // Creates a new empty file with a unique name "<prefix>XXXXXX.tmp" in

@@ -35,7 +35,7 @@ int OpenForLockProbe(const std::string& path, short& lockType) {
 
 bool FileExists(const std::string& path) {
   struct stat st{};
-  return stat(path.c_str(), &st) == 0;
+  return lstat(path.c_str(), &st) == 0;
 }
 
 TFileInfo GetFileInfo(const std::string& path) {

@@ -13,7 +13,8 @@
 
 namespace corvane {
 
-// True when something exists at `path` (symbolic links followed).
+// True when something exists at `path`: a file, a folder, or a symbolic link,
+// also one that names nothing (the name is taken all the same).
 bool FileExists(const std::string& path);
 
 // Information on the file at `path` (symbolic links followed).
@@ -40,9 +41,10 @@ void DeleteFile(const std::string& path);
 // Renames a file; fails when a file named `to` exists.
 void RenameFile(const std::string& from, const std::string& to);
 
-// Copies a file's content, permission bits and last-write time to `to`,
-// replacing it atomically (see TAtomicWriter); with `failIfExists` an existing
-// `to` is an error instead. A `to` held by a writer is refused.
+// Copies a regular file's content, permission bits and last-write time to
+// `to`, replacing it atomically (see TAtomicWriter, which refuses a `to` that
+// is a link or not a regular file); with `failIfExists` an existing `to` is
+// an error instead. A `to` held by a writer is refused.
 void CopyFile(const std::string& from, const std::string& to, bool failIfExists = false);
 
 // Creates a new empty file "<prefix>XXXXXX.tmp" with a unique name in `folder`

@@ -24,6 +24,7 @@ namespace corvane {
 namespace {
 
 constexpr std::string_view kCannotCreateFolder = "Cannot create folder";
+constexpr mode_t kPrivateFolderMode = 0700;
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -112,7 +113,7 @@ int MakeFolders(const std::string& path, mode_t mode) {
   if (errno != ENOENT) return errno;
   std::string parent = posix::FolderOf(path);
   if (parent == path || parent == ".") return ENOENT;
-  if (int error = MakeFolders(parent, 0777); error != 0) return error;
+  if (int error = MakeFolders(parent, mode); error != 0) return error;
   if (mkdir(path.c_str(), mode) == 0 || (errno == EEXIST && FolderExists(path))) return 0;
   return errno;
 }
@@ -133,6 +134,11 @@ void EnsurePrivateFolder(const std::string& path, bool followLink) {
   }
   if (!S_ISDIR(st.st_mode)) posix::ThrowSystemError(kCannotCreateFolder, path, ENOTDIR);
   if (st.st_uid != geteuid()) posix::ThrowFileError("Cannot use folder", path, "The folder belongs to another user.");
+  // Whatever another user could have put there (a socket of theirs under our
+  // instance's name) cannot be told from our own entries: refuse the folder.
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    posix::ThrowFileError("Cannot use folder", path, "Other users may write in the folder.");
+  }
 }
 
 bool SameLetter(char a, char b) {
@@ -182,7 +188,10 @@ bool FolderExists(const std::string& path) {
 
 void CreateFolder(const std::string& path) {
   std::string folder = WithoutTrailingSlash(path);
-  if (int error = MakeFolders(folder, 0777); error != 0) posix::ThrowSystemError(kCannotCreateFolder, path, error);
+  // Private whatever the umask: databases and backups are the user's alone.
+  if (int error = MakeFolders(folder, kPrivateFolderMode); error != 0) {
+    posix::ThrowSystemError(kCannotCreateFolder, path, error);
+  }
 }
 
 std::vector<TFileInfo> ListFiles(const std::string& folder, std::string_view pattern) {

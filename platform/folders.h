@@ -25,14 +25,15 @@ std::string TempFolder();
 // The folder for named events and the single-instance socket:
 // $CORVANE_RUNTIME_DIR, else $XDG_RUNTIME_DIR/corvane, else "corvane-<uid>" in
 // the temporary folder. Created (mode 0700) when missing. Throws TError when it
-// cannot be created, or when it belongs to another user ("Cannot use folder:
-// <path>\r...").
+// cannot be created, when it belongs to another user, or when its group or
+// other users may write in it ("Cannot use folder: <path>\r...").
 std::string RuntimeFolder();
 
 // True when `path` names a folder (symbolic links followed).
 bool FolderExists(const std::string& path);
 
-// Creates a folder and every missing parent; an existing folder is fine.
+// Creates a folder and every missing parent, each with mode 0700 whatever the
+// umask; an existing folder is fine (and keeps its mode).
 // Throws TError "Cannot create folder: <path>\r<system text>".
 void CreateFolder(const std::string& path);
 

@@ -44,8 +44,50 @@ bool IsLockConflict(int error) { return error == EAGAIN || error == EACCES; }
 bool StillNamedBy(int fd, const std::string& path) {
   struct stat opened{};
   struct stat named{};
-  if (fstat(fd, &opened) != 0 || stat(path.c_str(), &named) != 0) return false;
+  if (fstat(fd, &opened) != 0 || lstat(path.c_str(), &named) != 0) return false;
   return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+int OpenRegular(std::string_view action, const std::string& path, int flags, mode_t mode) {
+  int fd = -1;
+  do {
+    fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    const int error = errno;
+    struct stat st{};
+    if ((error == ELOOP || error == EEXIST) && lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      ThrowFileError(action, path, kIsLink);
+    }
+    ThrowSystemError(action, path, error);
+  }
+  try {
+    RequireRegular(action, path, fd);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
+  return fd;
+}
+
+void RequireRegular(std::string_view action, const std::string& path, int fd) {
+  struct stat st{};
+  if (fstat(fd, &st) != 0) ThrowSystemError(action, path, errno);
+  if (!S_ISREG(st.st_mode)) ThrowFileError(action, path, kNotRegular);
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK) != 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+std::optional<mode_t> ModeAt(std::string_view action, const std::string& path) {
+  struct stat st{};
+  if (lstat(path.c_str(), &st) == 0) return st.st_mode;
+  if (errno == ENOENT) return std::nullopt;
+  ThrowSystemError(action, path, errno);
+}
+
+void RequireRegularMode(std::string_view action, const std::string& path, mode_t mode) {
+  if (S_ISLNK(mode)) ThrowFileError(action, path, kIsLink);
+  if (!S_ISREG(mode)) ThrowFileError(action, path, kNotRegular);
 }
 
 void CloseQuietly(int fd) {

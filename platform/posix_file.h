@@ -19,6 +19,27 @@ namespace corvane::posix {
 
 // The reason given when another open file holds the writer lock.
 inline constexpr std::string_view kInUseByWriter = "The file is in use by another writer.";
+// The reasons given for a name that must be a regular file and is not.
+inline constexpr std::string_view kIsLink = "The name is a symbolic link, which is not followed here.";
+inline constexpr std::string_view kNotRegular = "The name is not a regular file (a folder, device or pipe).";
+
+// Opens the regular file `path` with `flags` (O_NOFOLLOW and O_NONBLOCK are
+// added, so a link is never followed and a pipe or device never waits), and
+// checks what was opened. Throws "<action>: <path>\r<reason>" for a link
+// (kIsLink), a file that is not regular (kNotRegular) or a system error. The
+// descriptor returned is in blocking mode.
+int OpenRegular(std::string_view action, const std::string& path, int flags, mode_t mode = 0600);
+
+// The same check for a file opened already (links followed for reading):
+// throws kNotRegular unless `fd` is a regular file, and clears O_NONBLOCK.
+void RequireRegular(std::string_view action, const std::string& path, int fd);
+
+// What lies at `path` without following a link: nullopt when nothing does,
+// else its st_mode. Throws "<action>: <path>\r<system text>" when it cannot
+// be told (a folder that cannot be searched).
+std::optional<mode_t> ModeAt(std::string_view action, const std::string& path);
+// Throws kIsLink or kNotRegular for a mode that is not a regular file's.
+void RequireRegularMode(std::string_view action, const std::string& path, mode_t mode);
 
 // Takes a whole-file open-file-description lock (F_RDLCK or F_WRLCK) without
 // waiting. False with errno EAGAIN when another open file holds a conflicting
@@ -27,7 +48,7 @@ bool TryLock(int fd, short type);
 bool IsLockConflict(int error);
 
 // True when `path` still names the file open as `fd` (it was not deleted or
-// replaced between opening and locking).
+// replaced between opening and locking); a link at `path` is not followed.
 bool StillNamedBy(int fd, const std::string& path);
 
 // Closes fd, keeping errno of the caller.

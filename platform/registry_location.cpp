@@ -69,7 +69,7 @@ void CreateHiveFile(THive hive, const std::string& file) {
   CheckHive(hive);
   bool shared = hive == THive::LocalMachine;
   CreateFolders(file, shared ? 0755 : 0700);
-  int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, shared ? 0644 : 0600);
+  int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, shared ? 0644 : 0600);
   if (fd < 0) FailCreate(file, "", errno);
   close(fd);
 }
