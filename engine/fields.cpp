@@ -106,10 +106,10 @@ TPwdBase* TPwdField::Base() const { return Owner ? Owner->Base() : nullptr; }
 
 // --- Reading ---
 
-bool TPwdField::ValueHidden() const {
-  if (ForceReveal) return false;
-  const TPwdPassword* record = Owner->CurrentRecord;
-  if (!record) return false;
+bool TPwdField::ValueHidden() const { return ValueHiddenIn(Owner->CurrentRecord); }
+
+bool TPwdField::ValueHiddenIn(const TPwdPassword* record) const {
+  if (ForceReveal || !record) return false;
   return !record->HasRights("", true) || (Kind == kKindPassword && !record->HasRights("VM"));
 }
 
@@ -126,9 +126,32 @@ TPwdPassword* TPwdField::BoundRecord() const {
 std::string TPwdField::StoredBytes() const {
   TPwdPassword* record = BoundRecord();
   if (!record) return std::string(static_cast<std::size_t>(ValueSize()), '\0');
-  const std::string& area = record->ValueArea;
-  const auto offset = static_cast<std::size_t>(record->ValueOffsets[static_cast<std::size_t>(Index)]);
+  return BytesIn(*record);
+}
+
+std::string TPwdField::BytesIn(const TPwdPassword& record) const {
   const auto size = static_cast<std::size_t>(ValueSize());
+  const std::string& area = record.ValueArea;
+  std::size_t offset = 0;
+  if (record.ValueOffsets.size() == static_cast<std::size_t>(Owner->Count())) {
+    offset = static_cast<std::size_t>(record.ValueOffsets[static_cast<std::size_t>(Index)]);
+  } else {
+    if (record.EffectiveStructure() != Owner) return std::string(size, '\0');
+    // Not laid out yet: the offset is the sum of the values before this one.
+    for (int i = 0; i < Index && offset <= area.size(); ++i) {
+      const std::int32_t fixed = (*Owner)[i]->ValueSize();
+      if (fixed > 0) {
+        offset += static_cast<std::size_t>(fixed);
+      } else {
+        // As LayoutValues reads it: a damaged length is cut to what is there.
+        std::int64_t length = 0;
+        if (offset + 4 <= area.size())
+          length = std::clamp<std::int64_t>(static_cast<std::int32_t>(ReadLength(area, offset)), 0,
+                                            static_cast<std::int64_t>(area.size() - offset - 4));
+        offset += 4 + static_cast<std::size_t>(length);
+      }
+    }
+  }
   if (size > 0) {
     if (offset + size > area.size()) return std::string(size, '\0');
     return area.substr(offset, size);
@@ -136,6 +159,19 @@ std::string TPwdField::StoredBytes() const {
   if (offset + 4 > area.size()) return {};
   const std::size_t length = std::min<std::size_t>(ReadLength(area, offset), area.size() - offset - 4);
   return area.substr(offset + 4, length);
+}
+
+std::string TPwdField::TextIn(const TPwdPassword& record) const {
+  if (ValueHiddenIn(&record)) return std::string(spwdhiddenvalue);
+  std::string bytes = BytesIn(record);
+  std::string text = TextOf(bytes);
+  WipeString(bytes);
+  return text;
+}
+
+std::string TPwdField::RawValueIn(const TPwdPassword& record) const {
+  if (ValueHiddenIn(&record)) return std::string(static_cast<std::size_t>(ValueSize()), '\0');
+  return BytesIn(record);
 }
 
 std::string TPwdField::TextOf(std::string_view bytes) const {

@@ -74,6 +74,14 @@ class TPwdField {
   // A change is logged and marks the database modified.
   void SetRawValue(std::string_view data, std::int32_t fixedLength = -1);
 
+  // --- Values of a given record, without binding it (reads only) ---
+  // The record's value of this field as AsString would give it with the
+  // record bound: "******" when the viewing rules hide it. The record must
+  // follow this structure; otherwise the field's empty value is given.
+  std::string TextIn(const TPwdPassword& record) const;
+  // The record's value bytes as GetRawValue would give them.
+  std::string RawValueIn(const TPwdPassword& record) const;
+
   // The default value as the user sees it.
   std::string DefaultValueText() const;
   std::int32_t ValueSize() const { return FieldValueSize(FieldType); }
@@ -127,6 +135,10 @@ class TPwdField {
  private:
   friend class TPwdFieldsList;
   bool ValueHidden() const;
+  bool ValueHiddenIn(const TPwdPassword* record) const;
+  // The stored bytes of `record`'s value, found from its value offsets when
+  // they are laid out by this structure, else by walking its value area.
+  std::string BytesIn(const TPwdPassword& record) const;
   // The bound record, its values laid out by this structure; nullptr when
   // none is bound or the binding is stale.
   TPwdPassword* BoundRecord() const;

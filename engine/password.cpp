@@ -94,6 +94,18 @@ std::string TPwdPassword::Title() {
   return field ? field->AsString() : std::string();
 }
 
+std::string TPwdPassword::DisplayText(std::int32_t number) const {
+  const TPwdFieldsList* structure = EffectiveStructure();
+  const TPwdField* field = structure ? structure->FieldByNumber(number) : nullptr;
+  return field ? field->TextIn(*this) : std::string();
+}
+
+std::string TPwdPassword::TitleText() const {
+  const TPwdFieldsList* structure = EffectiveStructure();
+  const TPwdField* field = structure ? structure->TitleField() : nullptr;
+  return field ? field->TextIn(*this) : std::string();
+}
+
 void TPwdPassword::LogItemChange(TChangeKind kind) {
   TPwdItem::LogItemChange(kind);
   TPwdBase* base = GetBase();

@@ -39,6 +39,10 @@ class TPwdPassword : public TPwdItem {
   std::string FieldText(std::int32_t number);
   // The record's name: the text of the structure's title field.
   std::string Title();
+  // The same two without binding the record: safe where the record is
+  // const, such as a list that draws its cells.
+  std::string DisplayText(std::int32_t number) const;
+  std::string TitleText() const;
 
   std::string ValueArea;
   std::vector<std::int32_t> ValueOffsets;
