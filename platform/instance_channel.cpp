@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/folders.h"
 #include "platform/posix_file.h"
@@ -18,11 +19,11 @@ namespace corvane {
 
 namespace {
 
-// Wire form, little-endian: magic "CVIM", kind u32, message u32, reserved u32 (0),
-// wParam i64, lParam i64.
-constexpr std::size_t kWireSize = 32;
+// Wire form, little-endian: magic "CVIM", kind u32, message u32, path length u32
+// (0 but for OpenFile), wParam i64, lParam i64; then the path's bytes.
+constexpr std::size_t kHeaderSize = 32;
 constexpr std::array<std::uint8_t, 4> kMagic = {'C', 'V', 'I', 'M'};
-using TWire = std::array<std::uint8_t, kWireSize>;
+using TWire = std::vector<std::uint8_t>;
 
 void PutLittleEndian(TWire& wire, std::size_t offset, std::uint64_t value, std::size_t bytes) {
   for (std::size_t i = 0; i < bytes; ++i) wire[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -35,24 +36,42 @@ std::uint64_t GetLittleEndian(const TWire& wire, std::size_t offset, std::size_t
 }
 
 TWire Encode(const TInstanceMessage& m) {
-  TWire wire{};
+  TWire wire(kHeaderSize + m.path.size(), 0);
   std::copy(kMagic.begin(), kMagic.end(), wire.begin());
   PutLittleEndian(wire, 4, static_cast<std::uint32_t>(m.kind), 4);
   PutLittleEndian(wire, 8, m.message, 4);
+  PutLittleEndian(wire, 12, m.path.size(), 4);
   PutLittleEndian(wire, 16, static_cast<std::uint64_t>(m.wParam), 8);
   PutLittleEndian(wire, 24, static_cast<std::uint64_t>(m.lParam), 8);
+  std::copy(m.path.begin(), m.path.end(), wire.begin() + kHeaderSize);
   return wire;
 }
 
+// `wire` holds the whole datagram as received.
 std::optional<TInstanceMessage> Decode(const TWire& wire) {
-  if (!std::equal(kMagic.begin(), kMagic.end(), wire.begin()) || GetLittleEndian(wire, 12, 4) != 0)
-    return std::nullopt;
+  if (wire.size() < kHeaderSize || !std::equal(kMagic.begin(), kMagic.end(), wire.begin())) return std::nullopt;
   auto kind = static_cast<TInstanceMessage::TKind>(GetLittleEndian(wire, 4, 4));
-  if (kind != TInstanceMessage::TKind::Posted && kind != TInstanceMessage::TKind::BringToFront)
-    return std::nullopt;
+  const std::uint64_t pathLength = GetLittleEndian(wire, 12, 4);
+  if (wire.size() != kHeaderSize + pathLength) return std::nullopt;
+  switch (kind) {
+    case TInstanceMessage::TKind::Posted:
+    case TInstanceMessage::TKind::BringToFront:
+      if (pathLength != 0) return std::nullopt;
+      break;
+    case TInstanceMessage::TKind::OpenFile: {
+      const auto begin = wire.begin() + kHeaderSize;
+      // A path is a file name the program opens: no empty one, none cut by a zero.
+      if (pathLength == 0 || pathLength > kMaxInstancePathBytes || std::find(begin, wire.end(), 0) != wire.end())
+        return std::nullopt;
+      break;
+    }
+    default:
+      return std::nullopt;
+  }
   return TInstanceMessage{kind, static_cast<std::uint32_t>(GetLittleEndian(wire, 8, 4)),
                           static_cast<std::int64_t>(GetLittleEndian(wire, 16, 8)),
-                          static_cast<std::int64_t>(GetLittleEndian(wire, 24, 8))};
+                          static_cast<std::int64_t>(GetLittleEndian(wire, 24, 8)),
+                          std::string(wire.begin() + kHeaderSize, wire.end())};
 }
 
 sockaddr_un SocketAddress(const std::string& path) {
@@ -97,22 +116,26 @@ TInstanceServer::~TInstanceServer() {
 
 std::optional<TInstanceMessage> TInstanceServer::Receive() {
   for (;;) {
-    TWire wire{};
-    // MSG_TRUNC reports a datagram's true length, so a longer one is not taken for a
-    // valid message cut to size.
+    // One byte more than the longest message: MSG_TRUNC reports a datagram's true
+    // length, so a longer one is not taken for a valid message cut to size.
+    TWire wire(kHeaderSize + kMaxInstancePathBytes + 1);
     ssize_t n = ::recv(socket_.Get(), wire.data(), wire.size(), MSG_DONTWAIT | MSG_TRUNC);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN || errno == EWOULDBLOCK) return std::nullopt;
       posix::ThrowSystemError("Cannot read instance socket", socketPath_, errno);
     }
-    if (static_cast<std::size_t>(n) != kWireSize) continue;
+    if (static_cast<std::size_t>(n) >= wire.size()) continue;
+    wire.resize(static_cast<std::size_t>(n));
     if (auto message = Decode(wire)) return message;
   }
 }
 
 bool PostToRunningInstance(const TInstanceMessage& message) {
   std::string path = SocketPath(RuntimeFolder());
+  if (message.kind == TInstanceMessage::TKind::OpenFile &&
+      (message.path.empty() || message.path.size() > kMaxInstancePathBytes || message.path.find('\0') != std::string::npos))
+    posix::ThrowFileError(kCannotPost, message.path, "The path is empty, too long or holds a zero byte.");
   sockaddr_un address = SocketAddress(path);
   TUniqueFd socket(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
   if (!socket.IsValid()) posix::ThrowSystemError(kCannotPost, path, errno);

@@ -36,6 +36,15 @@ std::optional<std::string> AskFileToOpen(std::string_view title, std::string_vie
   return FrontEnd().ChooseFileToOpen(FileChoice(title, filter, startFolder));
 }
 
+std::optional<std::vector<std::string>> AskFilesToOpen(std::string_view title, std::string_view filter,
+                                                       std::string_view startFolder) {
+  TArrowCursor arrow;
+  std::optional<std::vector<std::string>> files =
+      FrontEnd().ChooseFilesToOpen(FileChoice(title, filter, startFolder));
+  if (files && files->empty()) return std::nullopt;
+  return files;
+}
+
 std::optional<std::string> AskFileToSave(std::string_view title, std::string_view filter,
                                          std::string_view startFolder, std::string_view fileName,
                                          std::string_view defaultExtension) {

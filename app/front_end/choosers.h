@@ -19,6 +19,9 @@ std::vector<TFileFilter> ParseFileFilter(std::string_view filter);
 
 std::optional<std::string> AskFileToOpen(std::string_view title, std::string_view filter,
                                          std::string_view startFolder);
+// Several files at once; nullopt when cancelled or nothing was chosen.
+std::optional<std::vector<std::string>> AskFilesToOpen(std::string_view title, std::string_view filter,
+                                                       std::string_view startFolder);
 // `fileName` is proposed; `defaultExtension` (without dot) is added to a name
 // typed without one.
 std::optional<std::string> AskFileToSave(std::string_view title, std::string_view filter,

@@ -117,6 +117,8 @@ class TFrontEnd {
 
   // File and folder choosers; nullopt when the person cancels. Paths are full.
   virtual std::optional<std::string> ChooseFileToOpen(const TFileChoice& choice) = 0;
+  // Several files to open at once; never an empty list (nullopt instead).
+  virtual std::optional<std::vector<std::string>> ChooseFilesToOpen(const TFileChoice& choice) = 0;
   virtual std::optional<std::string> ChooseFileToSave(const TFileChoice& choice) = 0;
   virtual std::optional<std::string> ChooseFolder(const TFolderChoice& choice) = 0;
 

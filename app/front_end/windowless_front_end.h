@@ -14,6 +14,7 @@ class TWindowlessFrontEnd : public TFrontEnd {
   std::optional<TSecretText> AskPassword(const TPasswordPrompt&) override { return std::nullopt; }
   std::optional<TLogonAnswer> AskLogon(const TLogonPrompt&) override { return std::nullopt; }
   std::optional<std::string> ChooseFileToOpen(const TFileChoice&) override { return std::nullopt; }
+  std::optional<std::vector<std::string>> ChooseFilesToOpen(const TFileChoice&) override { return std::nullopt; }
   std::optional<std::string> ChooseFileToSave(const TFileChoice&) override { return std::nullopt; }
   std::optional<std::string> ChooseFolder(const TFolderChoice&) override { return std::nullopt; }
   TRestoreChoice AskRestore(const TRestoreQuestion&) override { return TRestoreChoice::Cancel; }

@@ -26,7 +26,7 @@ class TScriptedFrontEnd : public TFrontEnd {
     std::string userName;
     std::string password;
   };
-  enum class TChooser { OpenFile, SaveFile, Folder };
+  enum class TChooser { OpenFile, OpenFiles, SaveFile, Folder };
   struct TChooserCall {
     TChooser kind;
     std::string title;
@@ -41,6 +41,7 @@ class TScriptedFrontEnd : public TFrontEnd {
   std::deque<std::optional<std::string>> passwords;  // nullopt: cancel
   std::deque<std::optional<TLogonScript>> logons;    // nullopt: cancel
   std::deque<std::optional<std::string>> chosenPaths;  // for every chooser; nullopt: cancel
+  std::deque<std::optional<std::vector<std::string>>> chosenFileLists;  // for ChooseFilesToOpen
   std::deque<TRestoreChoice> restoreChoices;
   // The progress display reports a cancel at this step (1 = the first step);
   // 0 never. Once cancelled, every later start or step reports it too.
@@ -94,6 +95,10 @@ class TScriptedFrontEnd : public TFrontEnd {
 
   std::optional<std::string> ChooseFileToOpen(const TFileChoice& choice) override {
     return Choose({TChooser::OpenFile, choice.title, choice.startFolder, choice.filters, choice.fileName});
+  }
+  std::optional<std::vector<std::string>> ChooseFilesToOpen(const TFileChoice& choice) override {
+    choosers.push_back({TChooser::OpenFiles, choice.title, choice.startFolder, choice.filters, choice.fileName});
+    return chosenFileLists.empty() ? std::nullopt : Take(chosenFileLists);
   }
   std::optional<std::string> ChooseFileToSave(const TFileChoice& choice) override {
     return Choose({TChooser::SaveFile, choice.title, choice.startFolder, choice.filters, choice.fileName});

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/error.h"
 #include "platform/named_event.h"
 #include "tests/platform/ipc_test_support.h"
 
@@ -82,10 +83,16 @@ TEST_F(InstanceChannel, MalformedDatagramsAreDropped) {
       {},                               // empty
       {'C', 'V', 'I', 'M', 1},          // short
       Wire(1, 0x7f6),                   // made too long below
-      Wire(3, 0x7f6),                   // unknown kind
+      Wire(3, 0),                       // a file to open, without its path
+      Wire(4, 0x7f6),                   // unknown kind
       Wire(0, 0x7f6),                   // unknown kind
-      Wire(1, 0x7f6, 1),                // reserved field in use
+      Wire(1, 0x7f6, 1),                // path length on a kind without a path
   };
+  // A path longer than its length field, one cut by a zero byte.
+  garbage.push_back(Wire(3, 0, 2));
+  garbage.back().insert(garbage.back().end(), {'/', 'a', 'b'});
+  garbage.push_back(Wire(3, 0, 2));
+  garbage.back().insert(garbage.back().end(), {'/', 0});
   garbage[2].push_back(0);
   garbage.push_back(Wire(1, 0x7f6));
   garbage.back()[0] = 'X';  // wrong magic
@@ -101,6 +108,19 @@ TEST_F(InstanceChannel, MalformedDatagramsAreDropped) {
               static_cast<ssize_t>(datagram.size()));
 
   EXPECT_EQ(server->Receive(), TInstanceMessage::BringToFront());
+  EXPECT_FALSE(server->Receive().has_value());
+}
+
+TEST_F(InstanceChannel, FileToOpenArrivesWithItsPath) {
+  auto server = TInstanceServer::Listen();
+  ASSERT_TRUE(server.has_value());
+  const std::string longest = "/" + std::string(kMaxInstancePathBytes - 1, 'd');
+  for (const std::string& path : {std::string("/home/me/My databases/CVBase1.dat"), longest}) {
+    ASSERT_TRUE(PostToRunningInstance(TInstanceMessage::OpenFile(path)));
+    EXPECT_EQ(server->Receive(), TInstanceMessage::OpenFile(path));
+  }
+  for (const std::string& bad : {std::string(), longest + "x", std::string("/a\0b", 4)})
+    EXPECT_THROW(PostToRunningInstance(TInstanceMessage::OpenFile(bad)), TError) << bad.size();
   EXPECT_FALSE(server->Receive().has_value());
 }
 

@@ -49,5 +49,18 @@ TEST_F(Choosers, RequestsCarryWhatTheCallerGaveAndAnswersComeBack) {
   EXPECT_EQ(AskRestore("again", "", ""), TRestoreChoice::Cancel) << "unscripted: cancelled";
 }
 
+TEST_F(Choosers, SeveralFilesComeBackInOrderAndAnEmptyChoiceIsACancel) {
+  frontEnd.chosenFileLists = {std::vector<std::string>{"/home/me/a.txt", "/home/me/b.png"},
+                              std::vector<std::string>{}, std::nullopt};
+  EXPECT_EQ(AskFilesToOpen("Add files", "All files (*.*)|*.*", "/home/me"),
+            (std::vector<std::string>{"/home/me/a.txt", "/home/me/b.png"}));
+  EXPECT_FALSE(AskFilesToOpen("Add files", "", ""));
+  EXPECT_FALSE(AskFilesToOpen("Add files", "", ""));
+  ASSERT_EQ(frontEnd.choosers.size(), 3u);
+  EXPECT_EQ(frontEnd.choosers[0].kind, TChooser::OpenFiles);
+  EXPECT_EQ(frontEnd.choosers[0].startFolder, "/home/me");
+  EXPECT_EQ(frontEnd.choosers[0].filters.size(), 1u);
+}
+
 }  // namespace
 }  // namespace corvane
