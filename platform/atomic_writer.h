@@ -20,10 +20,11 @@ namespace corvane {
 
 class TAtomicWriter {
  public:
-  // Prepares to replace `target`, which must be a regular file or missing: a
-  // symbolic link at `target` (live or dangling), a folder, a device or a pipe
-  // is refused ("Cannot replace file: <path>\r<reason>") before anything is
-  // made, and a link is never followed. The new file gets the target's mode
+  // Prepares to replace `target`, which must be a regular file or missing. A
+  // symbolic link of the user's own is followed (the file it names is
+  // replaced and the link stays, also when it names nothing yet); a link that
+  // belongs to another user, a folder, a device or a pipe is refused ("Cannot
+  // replace file: <path>\r<reason>") before anything is made. The new file gets the target's mode
   // and group, or mode 0600 when there is no target yet; with `lock` it holds
   // the writer lock from the start. Throws TError when the temporary file
   // cannot be created in the target's folder.
@@ -35,7 +36,7 @@ class TAtomicWriter {
 
   // The new file, open for reading and writing.
   TFile& File() { return file_; }
-  // The file that Commit replaces.
+  // The file that Commit replaces (the user's own links resolved).
   const std::string& Target() const { return target_; }
   // The permission bits of the file found at the target; nullopt when there
   // was none.

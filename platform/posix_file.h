@@ -21,6 +21,8 @@ namespace corvane::posix {
 inline constexpr std::string_view kInUseByWriter = "The file is in use by another writer.";
 // The reasons given for a name that must be a regular file and is not.
 inline constexpr std::string_view kIsLink = "The name is a symbolic link, which is not followed here.";
+inline constexpr std::string_view kIsLinkOfAnother =
+    "The name is a symbolic link that belongs to another user, which is not followed.";
 inline constexpr std::string_view kNotRegular = "The name is not a regular file (a folder, device or pipe).";
 
 // Opens the regular file `path` with `flags` (O_NOFOLLOW and O_NONBLOCK are

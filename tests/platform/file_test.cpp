@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,53 @@ TEST(File, OpenErrorsNameTheFileAndTheReason) {
   std::string inMissingFolder = folder / "none/x.dat";
   EXPECT_EQ(ErrorOf([&] { TFile::Open(inMissingFolder, TMode::kCreate); }),
             "Cannot open file: " + inMissingFolder + "\rNo such file or directory");
+}
+
+// Writing never goes through a link (live or dangling) or into a pipe, device
+// or folder; reading follows a link but refuses what is not a regular file,
+// at once instead of waiting for a pipe's writer.
+TEST(File, OnlyRegularFilesAreOpenedAndWritingNeverFollowsALink) {
+  TTempFolder folder;
+  const std::string kLink = "\rThe name is a symbolic link, which is not followed here.";
+  const std::string kNotRegular = "\rThe name is not a regular file (a folder, device or pipe).";
+  std::string victim = folder / "victim.dat";
+  WriteText(victim, "victim");
+  std::string live = folder / "live";
+  std::string dangling = folder / "dangling";
+  std::string pipe = folder / "pipe";
+  std::string sub = folder / "sub";
+  ASSERT_EQ(::symlink(victim.c_str(), live.c_str()), 0);
+  ASSERT_EQ(::symlink((folder / "planted.dat").c_str(), dangling.c_str()), 0);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
+
+  struct TCase {
+    std::string path;
+    TMode mode;
+    std::string reason;  // empty: opened
+  } cases[] = {
+      {live, TMode::kWrite, kLink},
+      {live, TMode::kCreate, kLink},
+      {live, TMode::kCreateExclusive, kLink},
+      {dangling, TMode::kWrite, kLink},
+      {dangling, TMode::kCreate, kLink},
+      {dangling, TMode::kCreateExclusive, kLink},
+      {pipe, TMode::kWrite, kNotRegular},
+      {pipe, TMode::kCreate, kNotRegular},
+      {pipe, TMode::kRead, kNotRegular},
+      {"/dev/null", TMode::kWrite, kNotRegular},
+      {"/dev/zero", TMode::kRead, kNotRegular},
+      {sub, TMode::kRead, kNotRegular},
+      {sub, TMode::kCreate, "\rIs a directory"},
+      {live, TMode::kRead, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.path + " mode " + std::to_string(static_cast<int>(c.mode)));
+    std::string error = ErrorOf([&] { TFile::Open(c.path, c.mode); });
+    EXPECT_EQ(error, c.reason.empty() ? "(no error)" : "Cannot open file: " + c.path + c.reason);
+  }
+  EXPECT_EQ(ReadText(victim), "victim");
+  EXPECT_FALSE(std::filesystem::exists(folder / "planted.dat"));
 }
 
 TEST(File, ReadsAreBoundedByTheEndOfTheFile) {

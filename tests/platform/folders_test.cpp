@@ -130,12 +130,28 @@ TEST(Folders, UnusableRuntimeFoldersAreClearErrors) {
   std::string fallback = root / ("corvane-" + std::to_string(::geteuid()));
   ASSERT_EQ(::symlink((root / "elsewhere").c_str(), fallback.c_str()), 0);
   EXPECT_EQ(ErrorOf([] { RuntimeFolder(); }), "Cannot create folder: " + fallback + "\rNot a directory");
+
+  // A folder of ours that others may write in could hold their socket under
+  // our instance's name.
+  std::filesystem::remove(fallback);
+  ASSERT_EQ(::mkdir(fallback.c_str(), 0700), 0);
+  for (mode_t open : {0777, 0770, 01777}) {
+    ASSERT_EQ(::chmod(fallback.c_str(), open), 0);
+    EXPECT_EQ(ErrorOf([] { RuntimeFolder(); }), "Cannot use folder: " + fallback + "\rOther users may write in the folder.");
+  }
+  ASSERT_EQ(::chmod(fallback.c_str(), 0750), 0);
+  EXPECT_EQ(RuntimeFolder(), fallback);
 }
 
-TEST(Folders, CreateFolderMakesMissingParents) {
+TEST(Folders, CreateFolderMakesMissingParentsPrivateWhateverTheUmask) {
   TTempFolder root;
+  struct TUmask {
+    mode_t old = ::umask(0);
+    ~TUmask() { ::umask(old); }
+  } openUmask;
   CreateFolder(root / "a/b/c/");
   EXPECT_TRUE(FolderExists(root / "a/b/c"));
+  for (const char* made : {"a", "a/b", "a/b/c"}) EXPECT_EQ(ModeOf(root / made), 0700u) << made;
   CreateFolder(root / "a/b");  // existing
   WriteText(root / "a/file", "");
   EXPECT_FALSE(FolderExists(root / "a/file"));
