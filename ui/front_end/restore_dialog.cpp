@@ -36,6 +36,7 @@ TRestoreDialog::TRestoreDialog(const TRestoreQuestion& question, QWidget* parent
   QLabel* message = PlainLabel(question.message, this);
   message->setWordWrap(true);
   message->setObjectName(QStringLiteral("message"));
+  message->setMinimumWidth(message->fontMetrics().averageCharWidth() * 60);
   layout->addWidget(message);
   layout->addWidget(PlainLabel(std::string(srestore_question), this));
   auto* dates = new QFormLayout;

@@ -36,6 +36,7 @@ TCapsLockIndicator::TCapsLockIndicator(QWidget& passwordBox, QWidget* parent, TS
   auto* caption = new QLabel(Text(scapslockon), sign_);
   signLayout->addWidget(image);
   signLayout->addWidget(caption);
+  signLayout->addStretch(1);
   sign_->setToolTip(Text(scapslockon));
   layout->addWidget(sign_);
   // The sign keeps its room while hidden, so the dialog does not jump.
