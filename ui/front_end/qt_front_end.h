@@ -5,8 +5,11 @@
 // thread of the user interface only.
 
 #include <memory>
+#include <optional>
 
 #include "app/front_end/front_end.h"
+#include "app/session/modal.h"
+#include "ui/front_end/cursor.h"
 #include "ui/front_end/main_window_hooks.h"
 
 class QWidget;
@@ -34,6 +37,8 @@ class TQtFrontEnd : public TFrontEnd {
   std::optional<std::string> ChooseFileToSave(const TFileChoice& choice) override;
   std::optional<std::string> ChooseFolder(const TFolderChoice& choice) override;
   TRestoreChoice AskRestore(const TRestoreQuestion& question) override;
+  // The progress window: a modal phase from start to end, the arrow while it
+  // shows, and the person's input handled at every start and step.
   bool ProgressStart(const std::string& caption, std::uint32_t maximum) override;
   bool ProgressStep(const std::string& text, std::uint32_t position) override;
   void ProgressEnd() override;
@@ -45,11 +50,18 @@ class TQtFrontEnd : public TFrontEnd {
   void CloseModalDialogs() override;
   void BringToFront() override;
 
+  // The progress window while an operation shows one; nullptr otherwise.
+  TProgressWindow* ProgressWindow() const { return progress_.get(); }
+
  private:
+  QWidget* DialogParent() const;
+  bool ProgressGoesOn();
+
   QWidget* window_ = nullptr;
   TMainWindowHooks* hooks_ = nullptr;
   std::unique_ptr<TProgressWindow> progress_;
-  bool busy_ = false;
+  std::optional<TModalPhase> progressPhase_;
+  std::optional<TDialogArrow> progressArrow_;
 };
 
 }  // namespace corvane
