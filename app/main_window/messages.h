@@ -14,5 +14,6 @@ constexpr std::string_view sinfo_createdatabase = "Create database";
 constexpr std::string_view sinfo_backupdatabase = "Backup database";
 constexpr std::string_view sinfo_restoredatabase = "Restore database from backup";
 constexpr std::string_view sunknownuser = "<unknown>";
+constexpr std::string_view sdatabasefilenotfound = "The database file '%s' does not exist.";
 
 }  // namespace corvane
