@@ -48,6 +48,20 @@ double DiskFileTime(const std::string& fileName) {
 // Positions in the known-database list by FileNameKey of their file.
 using TNameIndex = std::unordered_map<std::string, std::size_t>;
 
+// A file found by a scan: known already (marked unchanged) or added, closed.
+void AddOrMark(const std::string& fileName, TNameIndex& index) {
+  const std::string key = FileNameKey(fileName);
+  if (const auto found = index.find(key); found != index.end()) {
+    KnownDatabases()[found->second].mark = TScanMark::Unchanged;
+    return;
+  }
+  auto base = std::make_unique<TPwdBase>();
+  base->FileName = fileName;
+  ReadClosed(*base);
+  index.emplace(key, KnownDatabases().size());
+  KnownDatabases().push_back({std::move(base), TScanMark::Changed});
+}
+
 void ScanFolder(const TDatabaseFolder& folder, const std::string& fileNameTemplate, TNameIndex& index) {
   if (IsFolderUnavailable(folder.path)) return;
   const std::string directory = ExpandAppPath(folder.path);
@@ -59,20 +73,19 @@ void ScanFolder(const TDatabaseFolder& folder, const std::string& fileNameTempla
     if (TicksSince(start, Clock().TickCount()) > kSlowFolderMs) MarkFolderUnavailable(folder.path);
     return;
   }
-  for (const TFileInfo& file : files) {
-    if (IsLockFile(file.name)) continue;
-    const std::string fileName = JoinPath(directory, file.name);
-    const std::string key = FileNameKey(fileName);
-    if (const auto found = index.find(key); found != index.end()) {
-      KnownDatabases()[found->second].mark = TScanMark::Unchanged;
-      continue;
-    }
-    auto base = std::make_unique<TPwdBase>();
-    base->FileName = fileName;
-    ReadClosed(*base);
-    index.emplace(key, KnownDatabases().size());
-    KnownDatabases().push_back({std::move(base), TScanMark::Changed});
-  }
+  for (const TFileInfo& file : files)
+    if (!IsLockFile(file.name)) AddOrMark(JoinPath(directory, file.name), index);
+}
+
+// The files shown for this run beside those of the folders.
+std::vector<std::string>& FilesForThisRun() {
+  static std::vector<std::string> files;
+  return files;
+}
+
+void ScanFilesForThisRun(TNameIndex& index) {
+  for (const std::string& fileName : FilesForThisRun())
+    if (FileExists(fileName)) AddOrMark(fileName, index);
 }
 
 // Reads a database again from its file; an open one stays open, a closed one closed.
@@ -164,6 +177,7 @@ bool RefreshDatabases(bool rescan, bool checkChanges) {
   }
   const std::string fileNameTemplate = GetDbFileNameTemplate();
   for (const TDatabaseFolder& folder : DatabaseFolders()) ScanFolder(folder, fileNameTemplate, index);
+  ScanFilesForThisRun(index);
 
   if (rescan) {
     changed = WalkAfterRescan(checkChanges) || changed;
@@ -204,6 +218,19 @@ std::string DisplayName(const TPwdBase& base) {
       return name + " - " + std::to_string(FolderNumber(FolderOfFile(base.FileName)));
   }
   return name;
+}
+
+TPwdBase* ShowFileForThisRun(const std::string& fileName) {
+  if (!FileExists(fileName)) return nullptr;
+  std::vector<std::string>& files = FilesForThisRun();
+  if (std::ranges::none_of(files, [&](const std::string& file) { return SameFileName(file, fileName); }))
+    files.push_back(fileName);
+  if (TPwdBase* known = FindKnownDatabase(fileName)) return known;
+  TNameIndex index;
+  for (std::size_t i = 0; i < KnownDatabases().size(); ++i)
+    index.emplace(FileNameKey(KnownDatabases()[i].base->FileName), i);
+  AddOrMark(fileName, index);
+  return FindKnownDatabase(fileName);
 }
 
 }  // namespace corvane

@@ -49,6 +49,13 @@ TPwdBase* FindKnownDatabase(std::string_view fileName);
 // added, dropped or read again. Never throws for one folder or one file.
 bool RefreshDatabases(bool rescan, bool checkChanges);
 
+// Makes the database file `fileName` (a full path) a known database for the
+// rest of the run, also where it lies outside the database folders (a file
+// manager opens a database with the program): every scan keeps it while it
+// exists. Returns it (closed when it was not known); nullptr when the file
+// does not exist.
+TPwdBase* ShowFileForThisRun(const std::string& fileName);
+
 // The name stored in the database's file, in UTF-8 (bytes the code page
 // cannot decode are kept as they are).
 std::string DatabaseName(const TPwdBase& base);

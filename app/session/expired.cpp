@@ -19,8 +19,6 @@ namespace {
 
 double lastCheck = 0;
 
-double Today() { return std::floor(Clock().Now()); }
-
 double ExpiryDate(TPwdItem* item) {
   TPwdFieldsList* fields = static_cast<TPwdPassword*>(item)->Bind();
   const TPwdField* expires = fields ? fields->FieldByKind(kKindExpires) : nullptr;
@@ -42,17 +40,23 @@ int CountExpiredInFile(const std::string& fileName, double today) {
 
 }  // namespace
 
-int CountExpiredRecords(const TPwdBase& base, double today) {
-  int count = 0;
+std::vector<TPwdPassword*> ExpiredRecords(const TPwdBase& base, double today) {
+  std::vector<TPwdPassword*> records;
   for (TPwdItem* item : base.AllRecords.Items()) {
     const double expires = ExpiryDate(item);
-    if (expires != 0 && expires < today) ++count;
+    if (expires != 0 && expires < today) records.push_back(static_cast<TPwdPassword*>(item));
   }
-  return count;
+  return records;
 }
 
+int CountExpiredRecords(const TPwdBase& base, double today) {
+  return static_cast<int>(ExpiredRecords(base, today).size());
+}
+
+double TodaySerial() { return std::floor(Clock().Now()); }
+
 void CheckExpiredRecords() {
-  const double today = Today();
+  const double today = TodaySerial();
   lastCheck = today;
   const std::vector<std::string> names = DisplayNames();
   std::string list;
@@ -69,6 +73,6 @@ void CheckExpiredRecords() {
 
 double LastExpiryCheck() { return lastCheck; }
 
-bool ExpiryCheckDue() { return Today() > lastCheck; }
+bool ExpiryCheckDue() { return TodaySerial() > lastCheck; }
 
 }  // namespace corvane

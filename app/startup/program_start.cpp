@@ -1,5 +1,7 @@
 #include "app/startup/program_start.h"
 
+#include <filesystem>
+
 #include "app/startup/services.h"
 #include "app/startup/sync_handoff.h"
 
@@ -29,6 +31,17 @@ bool HasActiveSyncSwitch(const std::vector<std::string>& args) {
   return false;
 }
 
+std::optional<std::string> FileArgument(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    // Switches start with "-"; a "/" starts a full path unless it is a switch.
+    if (arg.empty() || arg.front() == '-' || IsSwitch(arg, kActiveSyncSwitchName)) continue;
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(arg, error);
+    if (!error) return full.lexically_normal().string();
+  }
+  return std::nullopt;
+}
+
 TStartDecision DecideStart(const std::vector<std::string>& args, const std::string& programFolder) {
   if (HasActiveSyncSwitch(args)) {
     if (PostToRunningInstance(TInstanceMessage::Post(kActiveSyncMessage))) return Ends(kExitSecondInstance);
@@ -43,7 +56,8 @@ TStartDecision DecideStart(const std::vector<std::string>& args, const std::stri
   // instance and both open the window.
   std::optional<TInstanceServer> instance = TInstanceServer::Listen();
   if (!instance) {
-    PostToRunningInstance(TInstanceMessage::BringToFront());
+    const std::optional<std::string> file = FileArgument(args);
+    PostToRunningInstance(file ? TInstanceMessage::OpenFile(*file) : TInstanceMessage::BringToFront());
     return Ends(kExitSecondInstance);
   }
   StartApplicationServices(programFolder);

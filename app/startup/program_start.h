@@ -23,6 +23,10 @@ inline constexpr int kExitSecondInstance = 10;
 // "activesync" after "/" or "-", in any case.
 bool HasActiveSyncSwitch(const std::vector<std::string>& args);
 
+// The database file named on the command line (what a file manager runs):
+// the first argument that is no switch, as a full path; nullopt for none.
+std::optional<std::string> FileArgument(const std::vector<std::string>& args);
+
 struct TStartDecision {
   // Set: the process ends now with this code (kExitSecondInstance after a
   // hand-over, 0 after a synchronisation run).
@@ -33,7 +37,8 @@ struct TStartDecision {
   std::optional<TInstanceServer> instance;
 };
 
-// Makes the decision and carries out the hand-over or the synchronisation
+// Makes the decision and carries out the hand-over (a second start with a
+// file argument hands the file over, which also brings the window forward) or the synchronisation
 // run. Throws TError when the single-instance channel cannot be used (the
 // runtime folder is unusable, or the running instance does not take the
 // message).

@@ -36,6 +36,25 @@ TEST_F(LocationsScan, NewNameSkipsFilesOnDiskAndNamesKnownInMemory) {
   EXPECT_EQ(NewDatabaseFileName(), files / "missing2/CVBase1.dat");  // none exists: the last one
 }
 
+TEST_F(LocationsScan, AFileShownForThisRunStaysKnownThroughScans) {
+  UseFolders({Folder("dbs")});
+  const std::string outside = Folder("elsewhere") + "/Mine.dat";
+  EXPECT_EQ(ShowFileForThisRun(outside), nullptr) << "no such file";
+  MakeDatabase(outside, "Mine");
+
+  TPwdBase* shown = ShowFileForThisRun(outside);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->Name, "Mine");
+  EXPECT_EQ(ShowFileForThisRun(outside), shown) << "known once";
+  RefreshDatabases(/*rescan=*/true, /*checkChanges=*/true);
+  RefreshDatabases(/*rescan=*/false, /*checkChanges=*/false);
+  EXPECT_EQ(KnownFiles(), std::vector<std::string>{outside});
+
+  DeleteFile(outside);
+  RefreshDatabases(/*rescan=*/true, /*checkChanges=*/true);
+  EXPECT_TRUE(KnownFiles().empty());
+}
+
 TEST_F(LocationsScan, ListsTemplateMatchesButNeverLockFiles) {
   const std::string folder = Folder("dbs");
   UseFolders({folder});

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/startup/services.h"
 #include "app/locations/known_databases.h"
 #include "app/startup/program_start.h"
@@ -111,6 +113,20 @@ TEST_F(ProgramStartTest, NormalStartBecomesTheRunningInstance) {
   TStartDecision second = Start({});
   EXPECT_EQ(second.exitCode, kExitSecondInstance);
   EXPECT_EQ(first.instance->Receive(), TInstanceMessage::BringToFront());
+
+  // A second start with a file hands the file over, as a full path.
+  const std::string file = files / "elsewhere/Mine.dat";
+  TStartDecision withFile = Start({"-x", file});
+  EXPECT_EQ(withFile.exitCode, kExitSecondInstance);
+  EXPECT_EQ(first.instance->Receive(), TInstanceMessage::OpenFile(file));
+}
+
+TEST(FileArgument, TheFirstArgumentThatIsNoSwitchAsAFullPath) {
+  const std::string here = std::filesystem::current_path().string();
+  EXPECT_EQ(FileArgument({}), std::nullopt);
+  EXPECT_EQ(FileArgument({"/activesync", "-v", ""}), std::nullopt);
+  EXPECT_EQ(FileArgument({"/home/me/a.dat", "b.dat"}), "/home/me/a.dat");
+  EXPECT_EQ(FileArgument({"-v", "dir/../b.dat"}), here + "/b.dat");
 }
 
 }  // namespace
