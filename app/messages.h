@@ -23,7 +23,6 @@ constexpr std::string_view smsgboxdetails = "Details >";
 constexpr std::string_view serr_custommsgboxcount =
     "CustomMsgBox: Invalid number of buttons description parameters.";
 constexpr std::string_view serr_custommsgboxbutton = "CustomMsgBox: Invalid button description parameter (#%d).";
-constexpr std::string_view susercanceled = "User canceled.";
 constexpr std::string_view serr_nofrontend = "The program has no user interface to show this.";
 
 // Password and logon prompts

@@ -10,6 +10,7 @@
 #include "app/session/open.h"
 #include "app/session/save.h"
 #include "app/session/state.h"
+#include "app/session/write_bracket.h"
 #include "cli/messages.h"
 #include "cli/paths.h"
 #include "cli/session_front_end.h"
@@ -57,6 +58,7 @@ TCliContext::TCliContext(const TArguments& args, TSecretInput& secrets, std::ost
       installed_(std::make_unique<TFrontEndInstallation>(*frontEnd_)) {}
 
 TCliContext::~TCliContext() {
+  bracket_.reset();
   base_.reset();
   if (servicesStarted_ && --gServiceUsers == 0) StopApplicationServices();
 }
@@ -86,6 +88,7 @@ void TCliContext::CheckFormat() const {
 TPwdBase& TCliContext::Open(TOpenFor purpose) {
   CheckFormat();
   StartServices();
+  bracket_.reset();
   base_ = std::make_unique<TPwdBase>();
   // The program knows databases by their full path: the remembered logon,
   // the backup copies and the folder a save creates all come from it.
@@ -96,9 +99,11 @@ TPwdBase& TCliContext::Open(TOpenFor purpose) {
       throw TError(frontEnd_->Refusal().empty() ? std::string(scli_notopened) : frontEnd_->Refusal());
     if (args_.Has(kUserOption.name) && frontEnd_->LogonsAnswered() == 0) LogOnAsUser();
   }
-  if (purpose == TOpenFor::Writing && base_->ReadOnly) {
-    if (!UserMayModify(*base_)) throw TError(std::string(spwdaccessdenied));
-    throw TError(FormatMessage(scli_dbreadonly, DatabasePath()));
+  if (purpose == TOpenFor::Writing) {
+    if (base_->ReadOnly && !UserMayModify(*base_)) throw TError(std::string(spwdaccessdenied));
+    // A shared database is never held; its bracket decides.
+    if (base_->ReadOnly && !base_->ConcurrentWrite) throw TError(FormatMessage(scli_dbreadonly, DatabasePath()));
+    bracket_ = std::make_unique<TWriteBracket>(*base_);
   }
   return *base_;
 }
@@ -121,6 +126,7 @@ void TCliContext::LogOnAsUser() {
 TPwdBase& TCliContext::OpenForListing() {
   CheckFormat();
   StartServices();
+  bracket_.reset();
   base_ = std::make_unique<TPwdBase>();
   base_->FileName = DatabasePath();
   base_->Open("");
@@ -148,11 +154,17 @@ TPwdBase& TCliContext::Create(const std::string& name, const std::string& descri
   const std::string& path = DatabasePath();
   if (FileExists(path)) throw TError(FormatMessage(scli_dbexists, path));
   StartServices();
+  bracket_.reset();
   base_ = CreateDatabaseFile(path, name, description, password.Text(), algorithms);
   return *base_;
 }
 
-void TCliContext::Save() { SaveDatabase(*base_, /*makeBackup=*/true); }
+void TCliContext::Save() {
+  if (bracket_)
+    bracket_->Save(/*makeBackup=*/true);
+  else
+    SaveDatabase(*base_, /*makeBackup=*/true);
+}
 
 TPwdFolder& TCliContext::Folder(std::string_view utf8Path) const { return ResolveFolder(*base_, utf8Path); }
 

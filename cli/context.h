@@ -4,6 +4,9 @@
 // database the command works on. The context is the only place that opens a
 // database, logs on and saves it; it does so through the program's own
 // session services, so that a command opens and saves as the window does.
+// A database opened for writing is held in its write bracket until the
+// context ends: the command finds its items and makes its change inside it,
+// so that no other writer's saved work is lost.
 
 #include <memory>
 #include <ostream>
@@ -20,6 +23,7 @@ class TPwdFolder;
 class TPwdPassword;
 class TSessionFrontEnd;
 class TFrontEndInstallation;
+class TWriteBracket;
 
 // What a command does with the database it opens.
 enum class TOpenFor { Reading, Writing };
@@ -37,8 +41,10 @@ class TCliContext {
   // asked, or the next line of standard input; "Open DB" logged; a required
   // logon), then logs on as --user NAME when given and not yet done. Opening
   // for writing fails when another program holds the file or the user may
-  // change nothing. Throws TError with the message that refused the opening
-  // ("The password is incorrect." ...).
+  // change nothing; otherwise it takes the database's write bracket (which
+  // fails when another writer keeps a shared database locked). Throws TError
+  // with the message that refused the opening ("The password is incorrect."
+  // ...).
   TPwdBase& Open(TOpenFor purpose);
   // Reads the DATABASE argument without the password: only what the plain
   // part holds (name, description, tree shape, expiry dates).
@@ -47,7 +53,8 @@ class TCliContext {
   TPwdBase& Create(const std::string& name, const std::string& description, const TSecret& password,
                    const std::string& algorithms);
   // Writes the open database to its file (atomically), after the automatic
-  // backup copy of the file as it was.
+  // backup copy of the file as it was; within the write bracket when it was
+  // opened for writing.
   void Save();
 
   // The open database; only after Open, OpenForListing or Create.
@@ -81,6 +88,8 @@ class TCliContext {
   std::unique_ptr<TFrontEndInstallation> installed_;
   bool servicesStarted_ = false;
   std::unique_ptr<TPwdBase> base_;
+  // Declared after the base: it ends first.
+  std::unique_ptr<TWriteBracket> bracket_;
 };
 
 }  // namespace corvane

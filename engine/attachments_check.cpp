@@ -45,7 +45,7 @@ std::vector<std::string> CheckAttachments(TPwdBase& base) {
           ReadThrough(*data, static_cast<std::uint64_t>(attachment.Size), base.Progress);
           ++i;
         } catch (const TError& error) {
-          if (std::string_view(error.what()) == scanceled) throw;
+          if (error.Kind() == TErrorKind::Cancelled) throw;
           std::string name = attachment.FileName;
           files.Delete(i);  // the next attachment takes its place
           removed.push_back(std::move(name));
@@ -53,7 +53,7 @@ std::vector<std::string> CheckAttachments(TPwdBase& base) {
       }
     }
   } catch (const TError& error) {
-    if (std::string_view(error.what()) != scanceled) {
+    if (error.Kind() != TErrorKind::Cancelled) {
       base.Progress.End();
       throw;
     }

@@ -13,11 +13,10 @@ class TPwdBase;
 
 inline constexpr std::string_view scheckingfiles = "Checking files";
 inline constexpr std::string_view snotcorrupted = "The database is not corrupted.";
-inline constexpr std::string_view scanceled = "User canceled.";
 
 // Reads the data of every attachment of `base`, record by record, with
 // progress (caption "Checking files", total of the sizes in KiB) through the
-// database's reporter. An error "User canceled." (from the progress
+// database's reporter. An error of kind Cancelled (from the progress
 // callback or a read) stops the pass: what was removed so far stays removed.
 // Returns the file names of the removed attachments, in the order found.
 std::vector<std::string> CheckAttachments(TPwdBase& base);

@@ -11,6 +11,8 @@ namespace corvane {
 
 // Object model
 constexpr std::string_view spwdaccessdenied = "Access denied.";
+// The person cancelled; raised with TErrorKind::Cancelled.
+constexpr std::string_view susercanceled = "User canceled.";
 constexpr std::string_view spwdnotineditmode = "Not in edit mode.";
 constexpr std::string_view spwdduplicatefoldername = "Duplicate folder name '%s'.";
 constexpr std::string_view spwdunknownitemtype = "Unknown item type.";

@@ -13,7 +13,6 @@ namespace corvane {
 
 inline constexpr std::string_view slocalsynced = "Local database '%s' has been synchronized.\r\n";
 inline constexpr std::string_view sremotesynced = "\r\n\r\nRemote database '%s' has been synchronized.\r\n";
-inline constexpr std::string_view ssynclocked = "The database '%s' is being changed by another user. Try again later.";
 inline constexpr std::string_view ssyncreadonly = "The database '%s' is open read only and cannot be synchronized.";
 
 // Synchronises the open database `local` with the copy in `remoteFile`. A

@@ -6,6 +6,7 @@
 
 #include "app/field_structure/field_properties.h"
 #include "app/field_structure/messages.h"
+#include "app/session/messages.h"
 #include "engine/base.h"
 #include "engine/messages.h"
 #include "platform/codepage.h"
@@ -182,7 +183,7 @@ std::size_t SortFieldRecs(std::vector<TPwdFieldRec>& fields, std::size_t follow)
 
 void CommitFieldStructureEdit(TPwdBase& base, const TGuid& folderId, TFieldStructureEdit edit) {
   TPwdItem* item = base.FindItem(folderId);
-  if (!item || !item->IsFolder()) throw TError(std::string(sfieldsfolderdeleted));
+  if (!item || !item->IsFolder()) throw TError(std::string(sfolderdeleted), TErrorKind::Gone);
   auto& folder = static_cast<TPwdFolder&>(*item);
   folder.RequireRights("A");
   const TPwdFieldsList& current = *folder.EffectiveStructure();

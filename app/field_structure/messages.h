@@ -11,7 +11,6 @@ constexpr std::string_view sfieldsinherited =
     "Do you wish to create independent fields structure for this folder and all its children?\r\r"
     "Press Yes to create independent fields structure for this folder and all its children.\r"
     "Press No to edit parent folder structure.";
-constexpr std::string_view sfieldsfolderdeleted = "Folder was deleted by other user.";
 constexpr std::string_view sfieldsdeletefield =
     "All data stored in field '%s' will be lost.\r\rAre you sure to delete the field?";
 constexpr std::string_view sfieldschangetype =

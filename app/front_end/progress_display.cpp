@@ -2,7 +2,7 @@
 
 #include "app/front_end/busy_cursor.h"
 #include "app/front_end/front_end.h"
-#include "app/messages.h"
+#include "engine/messages.h"
 #include "platform/error.h"
 
 namespace corvane {
@@ -10,7 +10,7 @@ namespace corvane {
 namespace {
 
 void ThrowIfCanceled(bool goOn) {
-  if (!goOn) throw TError(std::string(susercanceled));
+  if (!goOn) throw TError(std::string(susercanceled), TErrorKind::Cancelled);
 }
 
 void EndProgress() noexcept {

@@ -9,6 +9,7 @@
 #include "app/locations/folders.h"
 #include "app/locations/path.h"
 #include "app/front_end/message_box.h"
+#include "app/session/write_bracket.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
@@ -21,8 +22,6 @@ namespace {
 
 // A folder whose first listing fails after this long is not tried again.
 constexpr std::uint32_t kSlowFolderMs = 5000;
-// How long a concurrently written database's lock is waited for.
-constexpr int kLockProbeSeconds = 3;
 constexpr std::string_view kLockExtension = ".lock";
 
 bool IsLockFile(std::string_view name) {
@@ -107,7 +106,7 @@ void ReadAgain(TPwdBase& base) {
 // (to be read again); once the lock is free, its file decides. A file that is
 // gone with nobody writing it is a deleted database, which leaves the list.
 TScanMark ProbeConcurrent(TPwdBase& base) {
-  if (!base.AcquireLock(kLockProbeSeconds)) return TScanMark::Changed;
+  if (!base.AcquireLock(kWriteLockSeconds)) return TScanMark::Changed;
   const bool exists = FileExists(base.FileName);
   base.ReleaseLock(false);
   return exists ? TScanMark::Unchanged : TScanMark::NotSeen;

@@ -125,6 +125,16 @@ bool Logon(TPwdBase& base, bool logAction) {
   return false;
 }
 
+bool LogonSameUser(TPwdBase& copy, const TPwdBase& local) {
+  if (local.CurrentIdentities.empty() || !local.Users || !copy.Users) return false;
+  const TGuid& userId = local.CurrentIdentities.front();
+  const TPwdBaseUser* mine = local.Users->FindByGuid(userId);
+  const TPwdBaseUser* theirs = copy.Users->FindByGuid(userId);
+  if (!mine || !theirs || theirs->PasswordDigest() != mine->PasswordDigest()) return false;
+  copy.Logon(userId);
+  return true;
+}
+
 bool Logoff(TPwdBase& base) {
   if (MsgBox(slogoffquestion, kMbYesNo | kMbIconQuestion) != kIdYes) return false;
   if (!LogUserAction(base, kActionLogon)) return false;

@@ -26,6 +26,11 @@ std::vector<std::string> LogonUserNames(const TPwdBase& base);
 // file. False on Cancel, after the third miss, or when logging refuses.
 bool Logon(TPwdBase& base, bool logAction);
 
+// Logs the current user of `local` on in `copy`, another copy of the same
+// database, without asking: only when `copy` holds that user with the same
+// password digest. False when it does not (nothing changes then).
+bool LogonSameUser(TPwdBase& copy, const TPwdBase& local);
+
 // Asks whether to log off; on Yes the default user becomes current (after
 // logging the action "Logon"), a modified database may be saved, and the
 // access is decided again. True when the default user is now current.

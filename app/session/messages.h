@@ -15,6 +15,12 @@ constexpr std::string_view sdbopenedreadonly =
     "Database '%s' is opened by someone else in write mode.\rYou can use this database in read only mode.";
 constexpr std::string_view sdbreadonlycaption = "%s - [Read only]";
 constexpr std::string_view sdbreadonlynosave = "The database '%s' is opened in read only mode and cannot be saved.";
+// The write bracket: a shared database whose lock another writer holds, and
+// items that another writer deleted before the change could be made.
+constexpr std::string_view sdbbeingchanged = "The database '%s' is being changed by another user. Try again later.";
+constexpr std::string_view sfolderdeleted = "Folder was deleted by other user.";
+constexpr std::string_view srecorddeleted = "Record was deleted by other user.";
+constexpr std::string_view sitemdeleted = "Item was deleted by other user.";
 constexpr std::string_view sdbmodifiedsave = "The database '%s' was modified.\r\rDo you wish to save changes ?";
 constexpr std::string_view slogoffquestion = "Do you really want to logoff ?";
 constexpr std::string_view slogoffcaption = "Logoff %s...";

@@ -5,6 +5,7 @@
 #include "cli/context.h"
 #include "engine/attachments_check.h"
 #include "engine/base.h"
+#include "engine/messages.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
 
@@ -15,7 +16,7 @@ namespace {
 int RunCheck(TCliContext& context, const TArguments& args) {
   TPwdBase& base = context.Open(TOpenFor::Writing);
   ReportArchiveWarning(base);
-  if (!args.Has("--yes") && !AskYesNo(scli_checkquestion).value_or(false)) throw TError(std::string(scanceled));
+  if (!args.Has("--yes") && !AskYesNo(scli_checkquestion).value_or(false)) throw TError(std::string(susercanceled), TErrorKind::Cancelled);
   const std::vector<std::string> removed = CheckAttachments(base);
   if (removed.empty()) {
     context.Out() << snotcorrupted << '\n';

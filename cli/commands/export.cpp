@@ -135,7 +135,7 @@ int RunExport(TCliContext& context, const TArguments& args) {
   TPwdFolder& folder = context.Folder(args.Has("--folder") ? args.Value("--folder") : "/");
   const bool withPasswords = args.Has("--show-password");
   const std::optional<TRecordExport> table = ExportRecords(folder, withPasswords);
-  if (!table) throw TError(std::string(susercanceled));
+  if (!table) throw TError(std::string(susercanceled), TErrorKind::Cancelled);
   std::cerr << (withPasswords ? scli_exportpasswordsinclear : scli_exportinclear) << '\n';
 
   if (!toFile) {

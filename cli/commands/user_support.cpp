@@ -79,7 +79,8 @@ void EditDatabaseValues(TCliContext& context, const std::function<void(TDatabase
   edit(values);
   const TSecretText retype(values.password.Text());
   const TPropertiesCheck check = CheckDatabaseProperties(values, retype, base.FileName, /*newDatabase=*/false);
-  if (!check.accepted) throw TError(check.message.empty() ? std::string(susercanceled) : check.message);
+  if (!check.accepted && check.message.empty()) throw TError(std::string(susercanceled), TErrorKind::Cancelled);
+  if (!check.accepted) throw TError(check.message);
   ApplyDatabaseProperties(base, values);
   if (base.Modified) context.Save();
 }

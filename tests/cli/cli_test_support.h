@@ -46,10 +46,12 @@ class TCliTest : public ::testing::Test {
   std::string File(const std::string& name) const { return folder_ + "/" + name; }
 
   // Runs corvane-cli with `args`; `input` is its standard input. Standard
-  // output goes to `outPath` when given (run.out then stays empty).
+  // output goes to `outPath` when given (run.out then stays empty). Runs
+  // from several processes at once keep their input and output apart.
   TRun Run(const std::vector<std::string>& args, const std::string& input = {}, const std::string& outPath = {}) {
-    const std::string in = File(".stdin"), err = File(".stderr");
-    const std::string out = outPath.empty() ? File(".stdout") : outPath;
+    const std::string runner = std::to_string(::getpid());
+    const std::string in = File(".stdin." + runner), err = File(".stderr." + runner);
+    const std::string out = outPath.empty() ? File(".stdout." + runner) : outPath;
     std::ofstream(in, std::ios::binary | std::ios::trunc) << input;
     std::vector<char*> argv = {const_cast<char*>(CORVANE_CLI)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

@@ -81,7 +81,7 @@ TEST_F(TAttachTest, ACanceledCheckStopsWithoutRemovingMore) {
            static_cast<std::size_t>(FilesArchiveOf(*base_).StartOffset + bad.Offset + bad.StoredSize / 2));
   TFakeClock clock;
   base_->Progress.Callback = [](std::uint32_t, const std::string&, TProgressAction action) {
-    if (action == TProgressAction::Show) throw TError("User canceled.");
+    if (action == TProgressAction::Show) throw TError("User canceled.", TErrorKind::Cancelled);
   };
   base_->Progress.Begin(1, "running");  // so that the pass reports at once
   clock.Advance(5000);

@@ -8,7 +8,7 @@
 #include "app/front_end/message_box.h"
 #include "app/backup/restore.h"
 #include "app/settings/runtime_settings.h"
-#include "app/backup/safe_file_name.h"
+#include "app/backup/reserved_characters.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
 #include "tests/app/locations_test_support.h"
@@ -22,9 +22,9 @@ using testing::kTestPassword;
 using testing::TLocationsTest;
 using TChooser = testing::TScriptedFrontEnd::TChooser;
 
-TEST(SafeFileNames, EveryUnsafeCharacterBecomesAnUnderscore) {
-  EXPECT_EQ(SafeFileName("a/b\\c:d\"e?f*g>h<i|j"), "a_b_c_d_e_f_g_h_i_j");
-  EXPECT_EQ(SafeFileName("Caf\xC3\xA9 & co."), "Caf\xC3\xA9 & co.");
+TEST(ReservedCharacters, EveryReservedCharacterBecomesAnUnderscore) {
+  EXPECT_EQ(ReplaceReservedCharacters("a/b\\c:d\"e?f*g>h<i|j"), "a_b_c_d_e_f_g_h_i_j");
+  EXPECT_EQ(ReplaceReservedCharacters("Caf\xC3\xA9 & co."), "Caf\xC3\xA9 & co.");
 }
 
 class RestoreCommands : public TLocationsTest {

@@ -159,6 +159,7 @@ TEST_F(MessageBox, ProgressCancelStopsTheOperationAtItsNextStep) {
     ADD_FAILURE() << "not cancelled";
   } catch (const TError& error) {
     EXPECT_STREQ(error.what(), "User canceled.");
+    EXPECT_EQ(error.Kind(), TErrorKind::Cancelled);
   }
   EXPECT_EQ(done, std::vector<int>{1});
   EXPECT_EQ(frontEnd.progress, (std::vector<std::string>{"start Adding files 3", "step /home/me/file1 1",

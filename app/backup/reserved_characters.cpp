@@ -1,8 +1,8 @@
-#include "app/backup/safe_file_name.h"
+#include "app/backup/reserved_characters.h"
 
 namespace corvane {
 
-std::string SafeFileName(std::string_view text) {
+std::string ReplaceReservedCharacters(std::string_view text) {
   constexpr std::string_view kUnsafe = "/\\:\"?*><|";
   std::string name(text);
   for (char& c : name)
