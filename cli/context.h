@@ -70,6 +70,9 @@ class TCliContext {
   std::ostream& Out() const { return out_; }
   // --json was given.
   bool Json() const;
+  // Starts the program's settings and folders once, for the commands that
+  // work on a database (Open and Create do it themselves).
+  void StartServices();
 
  private:
   // Refuses a file of a format this program does not read, before the
@@ -77,9 +80,6 @@ class TCliContext {
   void CheckFormat() const;
   void ThrowIfListingFailed() const;
   void LogOnAsUser();
-  // Starts the program's settings and folders once, for the commands that
-  // work on a database.
-  void StartServices();
 
   const TArguments& args_;
   TSecretInput& secrets_;

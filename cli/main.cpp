@@ -14,6 +14,7 @@
 #include "cli/terminal_text.h"
 #include "engine/messages.h"
 #include "platform/error.h"
+#include "platform/secret_memory.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ int Run(const std::vector<std::string>& argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  corvane::ForbidCoreDumps();
   try {
     const int code = Run(std::vector<std::string>(argv + 1, argv + argc));
     // Output that did not arrive (a full disk, a closed pipe) is a failure.

@@ -23,6 +23,7 @@ constexpr std::string_view scli_tryhelpall = "Run 'corvane-cli help' for the lis
 // Passwords
 constexpr std::string_view scli_noterminal = "There is no terminal to ask for the password; use --password-stdin.";
 constexpr std::string_view scli_nopassword = "No password was given.";
+constexpr std::string_view scli_linetoolong = "A line of input is longer than %d bytes.";
 constexpr std::string_view scli_passwordmismatch = "The passwords do not match.";
 constexpr std::string_view scli_promptpassword = "Password for %s";
 constexpr std::string_view scli_promptuser = "Password of user %s";

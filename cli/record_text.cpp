@@ -1,5 +1,6 @@
 #include "cli/record_text.h"
 
+#include "cli/terminal_text.h"
 #include "engine/fields.h"
 #include "engine/messages.h"
 #include "engine/password.h"
@@ -24,7 +25,9 @@ void PrintFieldValue(std::ostream& out, std::string_view text, std::size_t inden
     const std::size_t end = text.find('\n', start);
     std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    out << line;
+    std::string shown = VisibleText(line);
+    out << shown;
+    WipeString(shown);
     if (end == std::string_view::npos) break;
     out << '\n' << std::string(indent, ' ');
     start = end + 1;

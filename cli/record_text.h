@@ -19,6 +19,7 @@ std::string FieldTextUtf8(const TPwdField& field, bool showPassword);
 
 // Prints a field's text and a line end; the continuation lines of a
 // multi-line value are indented by `indent` spaces, under the first line.
+// Control characters within a line are made visible (VisibleText).
 void PrintFieldValue(std::ostream& out, std::string_view text, std::size_t indent);
 
 // Throws "Access denied." unless the current user may view the passwords of `record`.

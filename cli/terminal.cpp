@@ -6,45 +6,63 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "cli/messages.h"
+#include "engine/messages.h"
 #include "engine/secure_buffer.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "platform/secret_memory.h"
 
 namespace corvane {
 
-TSecret::TSecret() { text_.reserve(64); }
+namespace {
+constexpr int kLongestLine = 65536;
+constexpr std::size_t kSecretCapacity = 64;  // beyond the string's inner buffer: always on the heap
+}
+
+TSecret::TSecret() { Grow(kSecretCapacity); }
 
 TSecret::TSecret(std::string&& text) {
-  text_.reserve(text.size() + 1);
+  Grow(std::max(text.size() + 1, kSecretCapacity));
   text_.assign(text);
   WipeString(text);
 }
 
 TSecret::~TSecret() { Clear(); }
 
-TSecret::TSecret(TSecret&& other) noexcept : text_(std::move(other.text_)) { other.text_.clear(); }
+TSecret::TSecret(TSecret&& other) noexcept : text_(std::move(other.text_)), locked_(other.locked_) {
+  other.text_.clear();
+  other.locked_ = {};
+}
 
 TSecret& TSecret::operator=(TSecret&& other) noexcept {
   if (this != &other) {
     Clear();
     text_ = std::move(other.text_);
+    locked_ = other.locked_;
     other.text_.clear();
+    other.locked_ = {};
   }
   return *this;
 }
 
+void TSecret::Grow(std::size_t capacity) {
+  // Grown by hand, so that the old buffer is wiped and not just released.
+  std::string bigger;
+  bigger.reserve(capacity);
+  bigger.assign(text_);
+  const std::string_view locked(bigger.data(), bigger.capacity() + 1);
+  LockSecretMemory(locked.data(), locked.size());
+  Clear();
+  text_.swap(bigger);
+  locked_ = locked;
+}
+
 void TSecret::Append(char c) {
-  if (text_.size() == text_.capacity()) {
-    // Grow by hand, so that the old buffer is wiped and not just released.
-    std::string bigger;
-    bigger.reserve(text_.capacity() * 2 + 16);
-    bigger.assign(text_);
-    WipeString(text_);
-    text_.swap(bigger);
-  }
+  if (text_.size() == text_.capacity()) Grow(text_.capacity() * 2 + 16);
   text_.push_back(c);
 }
 
@@ -53,14 +71,19 @@ void TSecret::RemoveLast() {
   text_.pop_back();
 }
 
-void TSecret::Clear() { WipeString(text_); }
+void TSecret::Clear() {
+  WipeString(text_);
+  if (locked_.data() != nullptr) UnlockSecretMemory(locked_.data(), locked_.size());
+  locked_ = {};
+}
 
-TSecret ToEngineText(const TSecret& utf8) { return TSecret(Utf8ToAnsi(utf8.Text())); }
+TSecret ToEngineText(const TSecret& utf8) { return TSecret(PasswordToAnsi(utf8.Text())); }
 
 namespace {
 
 // Reads one line from `fd` byte by byte; false when the input ended before
-// any byte of it.
+// any byte of it. A line longer than kLongestLine is refused, so that an
+// endless input (/dev/zero) neither hangs nor grows without bound.
 bool ReadLine(int fd, TSecret& line) {
   bool any = false;
   for (;;) {
@@ -70,6 +93,7 @@ bool ReadLine(int fd, TSecret& line) {
     if (n <= 0) break;
     any = true;
     if (c == '\n') break;
+    if (line.Text().size() >= static_cast<std::size_t>(kLongestLine)) throw TError(FormatMessage(scli_linetoolong, kLongestLine));
     line.Append(c);
   }
   if (!line.Empty() && line.Text().back() == '\r') line.RemoveLast();

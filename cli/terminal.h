@@ -10,7 +10,8 @@
 namespace corvane {
 
 // A text that is wiped from memory when it goes, and whenever it grows and
-// moves. Not copyable, so that no stray copy of a secret is left behind.
+// moves, and kept out of swap where the locked-memory limit allows. Not
+// copyable, so that no stray copy of a secret is left behind.
 class TSecret {
  public:
   TSecret();
@@ -23,16 +24,21 @@ class TSecret {
 
   void Append(char c);
   void RemoveLast();
+  // Wipes the text; the secret is empty afterwards.
   void Clear();
   const std::string& Text() const { return text_; }
   bool Empty() const { return text_.empty(); }
 
  private:
+  void Grow(std::size_t capacity);
+
   std::string text_;
+  std::string_view locked_;  // the range locked for text_
 };
 
 // The UTF-8 secret as engine text in the database code page (strict: a
-// character the code page cannot hold is an error, never a "?").
+// character the code page cannot hold is an error that does not name it,
+// never a "?"; see PasswordToAnsi).
 TSecret ToEngineText(const TSecret& utf8);
 
 // Where the secrets of one run come from.

@@ -10,6 +10,7 @@
 #include "engine/crypt_stream.h"
 #include "engine/file_stream.h"
 #include "engine/messages.h"
+#include "platform/atomic_writer.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
 
@@ -34,6 +35,32 @@ void RemoveMember(TPwdFilesUnit* unit, const TPwdFileAttach* member) {
   members.erase(std::remove(members.begin(), members.end(), member), members.end());
 }
 
+// The content of a file being attached, `length` bytes as its size said. A
+// file that holds more (one that grew meanwhile, or a kernel file that says
+// its size is 0) is refused: what would be stored is not the file.
+class TSizedSource : public TStream {
+ public:
+  TSizedSource(TFile& file, std::uint64_t length) : file_(file), remaining_(length) {
+    if (remaining_ == 0) RequireEnd();
+  }
+  std::size_t Read(std::span<std::uint8_t> buffer) override {
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), remaining_));
+    const std::size_t n = file_.Read(buffer.first(wanted));
+    remaining_ -= n;
+    if (remaining_ == 0 && n > 0) RequireEnd();
+    return n;
+  }
+  std::size_t Write(std::span<const std::uint8_t>) override { throw TError(std::string(swriteerror)); }
+  std::uint64_t Seek(std::int64_t, TSeekOrigin) override { throw TError(std::string(sreaderror)); }
+
+ private:
+  void RequireEnd() {
+    std::uint8_t probe = 0;
+    if (file_.Read(std::span(&probe, 1)) != 0) throw TError(FormatMessage(serr_filesizechanged, file_.Path()));
+  }
+  TFile& file_;
+  std::uint64_t remaining_;
+};
 
 }  // namespace
 
@@ -84,10 +111,12 @@ void TPwdFileAttach::MarkDataChanged() {
 
 void TPwdFileAttach::LoadFromFile(const std::string& path) {
   RequireRecordRights("L");
-  const TFileInfo info = GetFileInfo(path);
-  if (info.size > kLargestSize) throw TError(FormatMessage(serr_filetoobig, path));
+  // Opened first and described by what was opened: only a regular file is
+  // read (a pipe or device is refused, never waited on).
   TFile file = TFile::Open(path, TFile::TMode::kRead);
-  TFileStream source(file);
+  const TFileInfo info = file.Info();
+  if (info.size > kLargestSize) throw TError(FormatMessage(serr_filetoobig, path));
+  TSizedSource source(file, info.size);
   const TFileInformation before{Attributes, CreationTime, LastWriteTime};
   Attributes = info.attributes;
   CreationTime = info.creationTime;
@@ -170,22 +199,18 @@ std::unique_ptr<TStream> TPwdFileAttach::OpenData() {
 
 void TPwdFileAttach::SaveToFile(const std::string& path) {
   std::unique_ptr<TStream> data = OpenData();
-  try {
-    TFile file = TFile::Open(path, TFile::TMode::kCreate);
-    TFileStream out(file);
-    CopyBytes(*data, out, static_cast<std::uint64_t>(Size));
-    file.Close();
-    // Linux keeps a file's creation time itself; the last-write time and the
-    // read-only bit are what can be given back.
-    if (LastWriteTime != 0) SetLastWriteTime(path, LastWriteTime);
-    SetAttributes(path, Attributes);
-  } catch (...) {
-    try {
-      DeleteFile(path);
-    } catch (const TError&) {
-    }
-    throw;
-  }
+  // Written beside the target and renamed over it when complete: a failure
+  // leaves what was at `path` as it was, and a link there that belongs to
+  // someone else, a device or a folder is refused.
+  TAtomicWriter writer(path);
+  TFileStream out(writer.File());
+  CopyBytes(*data, out, static_cast<std::uint64_t>(Size));
+  // Linux keeps a file's creation time itself; the last-write time and the
+  // read-only bit are what can be given back.
+  const std::string& written = writer.File().Path();
+  if (LastWriteTime != 0) SetLastWriteTime(written, LastWriteTime);
+  SetAttributes(written, Attributes);
+  writer.Commit().Close();
 }
 
 // --- File information ---

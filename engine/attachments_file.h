@@ -27,6 +27,8 @@ struct TPwdFilesUnit;
 
 // Files of 2 GiB or more cannot be attached (sizes are stored in 32 bits).
 inline constexpr std::string_view serr_filetoobig = "File '%s' is too big.";
+// A file that holds more data than its size said while it was read.
+inline constexpr std::string_view serr_filesizechanged = "File '%s' holds more data than its size says.";
 
 class TPwdFileAttach {
  public:
@@ -39,10 +41,11 @@ class TPwdFileAttach {
   TPwdFileAttach(const TPwdFileAttach&) = delete;
   TPwdFileAttach& operator=(const TPwdFileAttach&) = delete;
 
-  // Attaches the file at `path`: its attributes, times and content (streamed
-  // into a new data block) and its name without folder. Logged as an
-  // attachment change. Throws "File '%s' is too big." for 2 GiB or more,
-  // the file system's errors, "Access denied." without "L".
+  // Attaches the regular file at `path`: its attributes, times and content
+  // (streamed into a new data block) and its name without folder. Logged as
+  // an attachment change. Throws "File '%s' is too big." for 2 GiB or more,
+  // serr_filesizechanged when more data follow its size, the file system's
+  // errors (also for a pipe, device or folder), "Access denied." without "L".
   void LoadFromFile(const std::string& path);
   // Replaces the data by `length` bytes read from `source` and the file
   // information held in Attributes and the two times. The block goes into
@@ -52,9 +55,11 @@ class TPwdFileAttach {
   // when the data cannot be found or do not match the description, and the
   // stream's errors for damaged data; reads from the stream may raise them too.
   std::unique_ptr<TStream> OpenData();
-  // Writes the content into a new file at `path` (replacing a file there),
-  // then gives it the stored last-write time (when not zero) and attributes.
-  // A file that could not be written whole is deleted again.
+  // Writes the content into a new file at `path`, with the stored last-write
+  // time (when not zero) and attributes, replacing a file there atomically
+  // (TAtomicWriter): on failure what was at `path` stays as it was. A link
+  // at `path` that belongs to another user, a folder, a device or a pipe is
+  // refused.
   void SaveToFile(const std::string& path);
 
   // The stored file information, read from the data block when needed.

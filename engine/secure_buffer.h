@@ -1,6 +1,7 @@
 #pragma once
 // Byte buffers for secrets. Every byte they ever held is overwritten before the
-// memory goes back to the allocator, also when a vector grows and moves.
+// memory goes back to the allocator, also when a vector grows and moves, and
+// their memory is kept out of swap where the locked-memory limit allows.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/secret_memory.h"
 
 namespace corvane {
 
@@ -25,7 +28,8 @@ inline void WipeString(std::string& text) {
   text.clear();
 }
 
-// An allocator that wipes memory when it is released.
+// An allocator that locks its memory in RAM (LockSecretMemory) and wipes it
+// when it is released.
 template <class T>
 struct TWipeAllocator {
   using value_type = T;
@@ -33,9 +37,14 @@ struct TWipeAllocator {
   template <class U>
   TWipeAllocator(const TWipeAllocator<U>&) noexcept {}
 
-  T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T))); }
+  T* allocate(std::size_t n) {
+    T* p = static_cast<T*>(::operator new(n * sizeof(T)));
+    LockSecretMemory(p, n * sizeof(T));
+    return p;
+  }
   void deallocate(T* p, std::size_t n) noexcept {
     WipeBytes({reinterpret_cast<std::uint8_t*>(p), n * sizeof(T)});
+    UnlockSecretMemory(p, n * sizeof(T));
     ::operator delete(p);
   }
   template <class U>

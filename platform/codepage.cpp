@@ -1,5 +1,6 @@
 #include "platform/codepage.h"
 
+#include <string.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/uchar.h>
@@ -420,6 +421,25 @@ std::string Utf8ToAnsi(std::string_view text) {
   if (!wide) throw TError(kInvalidUtf8);
   if (page->kind == TKind::Utf8) return std::string(text);
   return EncodeOrThrow(*page, *wide);
+}
+
+std::string PasswordToAnsi(std::string_view text) {
+  auto page = Current();
+  auto wide = Utf8ToUtf16(text);
+  if (!wide) throw TError(kInvalidUtf8);
+  std::string out;
+  std::optional<char32_t> bad;
+  if (page->kind == TKind::Utf8) {
+    out.assign(text);
+  } else {
+    bad = Encode(*page, *wide, out);
+  }
+  explicit_bzero(wide->data(), wide->size() * sizeof(char16_t));
+  if (bad) {
+    explicit_bzero(out.data(), out.size());
+    throw TError(std::string(kPasswordCannotStore));
+  }
+  return out;
 }
 
 }  // namespace corvane

@@ -52,6 +52,15 @@ std::string MessageToUtf8(std::string_view text);
 std::string Utf16ToAnsi(std::u16string_view text);
 std::string Utf8ToAnsi(std::string_view text);
 
+// The message for a password that the code page cannot hold. It does not name
+// the character: that would put part of the secret on the screen and in logs.
+inline constexpr std::string_view kPasswordCannotStore =
+    "The password holds a character that cannot be stored in the database's code page.";
+
+// Utf8ToAnsi for a password: a character the code page cannot hold raises
+// kPasswordCannotStore, and the intermediate copies of the secret are wiped.
+std::string PasswordToAnsi(std::string_view text);
+
 // Like Utf16ToAnsi, but gives nullopt instead of raising when some character cannot be
 // stored: for a caller that decides itself what to do with such a text.
 std::optional<std::string> TryUtf16ToAnsi(std::u16string_view text);

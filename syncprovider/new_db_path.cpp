@@ -4,6 +4,7 @@
 
 #include "platform/error.h"
 #include "platform/registry.h"
+#include "syncprovider/db_folders.h"
 #include "syncprovider/registry_values.h"
 #include "syncprovider/repl_folder.h"
 
@@ -53,7 +54,10 @@ std::string FreeNumberedName(std::string_view pattern) {
 std::string NewDbFilePath() {
   try {
     auto key = TRegKey::Open(THive::CurrentUser, kActiveSyncKey);
-    return key ? FreeNumberedName(ReadStringOr(*key, "NewDbFileName")) : std::string();
+    if (!key) return {};
+    std::string path = FreeNumberedName(ReadStringOr(*key, "NewDbFileName"));
+    // The registry names the place; it is taken only inside a database folder.
+    return LiesInFolders(path, DatabaseFolderList()) ? path : std::string();
   } catch (const TError&) {
     return {};
   }

@@ -14,7 +14,9 @@ namespace corvane {
 // must never land on a file that is there already).
 std::string FreeNumberedName(std::string_view pattern);
 
-// FreeNumberedName of the registered "NewDbFileName"; empty when it is missing.
+// FreeNumberedName of the registered "NewDbFileName"; empty when it is
+// missing, or when the name it gives does not lie directly in one of the
+// database folders (DatabaseFolderList).
 std::string NewDbFilePath();
 
 }  // namespace corvane

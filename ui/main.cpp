@@ -9,6 +9,7 @@
 #include "app/startup/services.h"
 #include "app/front_end/front_end.h"
 #include "app/startup/program_start.h"
+#include "platform/secret_memory.h"
 #include "ui/application/console_front_end.h"
 
 namespace {
@@ -20,6 +21,7 @@ constexpr const char* kNoWindow = "The window is not available in this build.";
 
 int main(int argc, char** argv) {
   using namespace corvane;
+  ForbidCoreDumps();
   TConsoleFrontEnd console(std::cerr);
   TFrontEndInstallation installed(console);
   try {

@@ -36,7 +36,7 @@ bool OpenRemote(TPwdBase& remote, const TPwdBase& local) {
     const std::optional<TSecretText> typed = PromptPassword(name);
     if (!typed) return false;
     try {
-      const TSecretText password(Utf8ToAnsi(typed->Text()));
+      const TSecretText password(PasswordToAnsi(typed->Text()));
       if (password.Empty()) throw TError(std::string(serr_invalidpassword));
       TBusyCursor busy;
       remote.Open(password.Text());

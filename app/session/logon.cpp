@@ -60,7 +60,7 @@ TPwdBaseUser* FindUser(const TPwdBase& base, const std::string& utf8Name) {
 
 bool PasswordMatches(const TPwdBaseUser& user, const TSecretText& utf8Password) {
   try {
-    const TSecretText password(Utf8ToAnsi(utf8Password.Text()));
+    const TSecretText password(PasswordToAnsi(utf8Password.Text()));
     return user.CheckPassword(password.Text());
   } catch (const TError&) {
     return false;

@@ -28,7 +28,7 @@ std::optional<TSecretText> NextPassword(const TPwdBase& base, const TOpenOptions
   if (!typed) return std::nullopt;
   // A character the code page cannot hold fails here, so the password never
   // changes on its way to the file.
-  return TSecretText(Utf8ToAnsi(typed->Text()));
+  return TSecretText(PasswordToAnsi(typed->Text()));
 }
 
 void ReadWithPassword(TPwdBase& base, const TSecretText& password) {

@@ -103,7 +103,7 @@ bool ApplyValues(TPwdBase& base, const TDatabaseProperties& values, const TDatab
     modified = true;
   }
   if (values.password.Text() != kPasswordPlaceholder) {
-    TSecretText password(Utf8ToAnsi(values.password.Text()));
+    TSecretText password(PasswordToAnsi(values.password.Text()));
     if (!password.Empty() && password.Text() != base.Password) {
       WipeString(base.Password);
       base.Password = password.Text();

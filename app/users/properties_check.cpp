@@ -29,10 +29,18 @@ std::string CheckPassword(const TSecretText& password, const TSecretText& retype
   if (password.Text() == kPasswordPlaceholder) return {};
   if (password.Text() != retype.Text()) return std::string(sprop_passwordsdiffer);
   if (password.Empty()) return std::string(sprop_emptypassword);
+  return CheckMasterPasswordLength(password.Text());
+}
+
+}  // namespace
+
+std::string CheckMasterPasswordLength(std::string_view utf8Password) {
   const std::int32_t minimum = RuntimeSettings().minBasePassword;
-  if (CharacterCount(password.Text()) < minimum) return FormatMessage(sprop_shortpassword, minimum);
+  if (CharacterCount(utf8Password) < minimum) return FormatMessage(sprop_shortpassword, minimum);
   return {};
 }
+
+namespace {
 
 // The move question; false when the person cancelled.
 bool AskAboutMove(TDatabaseProperties& values, std::string_view openedFileName, bool newDatabase) {

@@ -39,6 +39,11 @@ struct TPropertiesCheck {
 // than 2 users, no backup copies with a count of 0. Rebuilding the cipher
 // list and "Close when inactive:" with an empty seconds box are the
 // dialog's own, before it calls this.
+// The error for a new master password (UTF-8) shorter than the settings'
+// minimum ("Password must be at least %d characters in length."); empty when
+// it is long enough. Characters are counted, not bytes.
+std::string CheckMasterPasswordLength(std::string_view utf8Password);
+
 TPropertiesCheck CheckDatabaseProperties(TDatabaseProperties& values, const TSecretText& retypePassword,
                                          std::string_view openedFileName, bool newDatabase);
 

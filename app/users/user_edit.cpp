@@ -124,7 +124,7 @@ void ApplyUserValues(TPwdBaseUsersList& users, TPwdBaseUser& entry, const TUserE
   if (!locks.identity) {
     entry.SetName(EngineName(values));
     if (PasswordChanged(values)) {
-      std::string password = Utf8ToAnsi(values.password.Text());
+      std::string password = PasswordToAnsi(values.password.Text());
       try {
         entry.SetPassword(password);
       } catch (...) {

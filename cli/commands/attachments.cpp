@@ -4,6 +4,7 @@
 #include "cli/commands/attachment_support.h"
 #include "cli/context.h"
 #include "cli/json.h"
+#include "cli/terminal_text.h"
 #include "engine/attachments_list.h"
 #include "engine/base.h"
 #include "platform/codepage.h"
@@ -34,8 +35,8 @@ int RunAttachments(TCliContext& context, const TArguments& args) {
   }
   for (int i = 0; i < count; ++i) {
     const TPwdFileAttach& attachment = *(*record.Files)[i];
-    context.Out() << AnsiToUtf8(attachment.FileName) << '\t' << attachment.Size << '\t'
-                  << AnsiToUtf8(attachment.Comment) << '\t' << attachment.Guid.ToString() << '\n';
+    context.Out() << ShownName(attachment.FileName) << '\t' << attachment.Size << '\t'
+                  << ShownName(attachment.Comment) << '\t' << attachment.Guid.ToString() << '\n';
   }
   return 0;
 }

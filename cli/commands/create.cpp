@@ -1,5 +1,6 @@
 // create: a new database file.
 
+#include "app/users/properties_check.h"
 #include "cli/ciphers.h"
 #include "cli/command.h"
 #include "cli/context.h"
@@ -17,9 +18,11 @@ int RunCreate(TCliContext& context, const TArguments& args) {
   const std::string algorithms = args.Has("--ciphers") ? ParseCipherList(args.Value("--ciphers")) : AllAlgorithms();
   const std::string name = Utf8ToAnsi(args.Value("--name"));
   const std::string description = Utf8ToAnsi(args.Value("--description"));
-  const TSecret password =
-      ToEngineText(context.Secrets().ReadNew(FormatMessage(scli_promptnew, context.DatabasePath())));
-  if (password.Empty()) throw TError(std::string(serr_emptypassword));
+  const TSecret typed = context.Secrets().ReadNew(FormatMessage(scli_promptnew, context.DatabasePath()));
+  if (typed.Empty()) throw TError(std::string(serr_emptypassword));
+  context.StartServices();  // the settings hold the minimum length
+  if (std::string tooShort = CheckMasterPasswordLength(typed.Text()); !tooShort.empty()) throw TError(tooShort);
+  const TSecret password = ToEngineText(typed);
   context.Create(name, description, password, algorithms);
   return 0;
 }
@@ -38,7 +41,8 @@ extern const TCommand kCreateCommand = {
                      "all eight by default"},
                     kPasswordStdinOption},
         .description = "The master password is asked twice on the terminal, or read once from "
-                       "standard input with --password-stdin. The ciphers are Blowfish, Cast128, 3DES, "
+                       "standard input with --password-stdin; it must be as long as the settings' "
+                       "minimum (8 characters unless set otherwise). The ciphers are Blowfish, Cast128, 3DES, "
                        "RC4, Rijndael, Serpent, Tea and Twofish.",
         .example = "corvane-cli create Private.cvd --name Private --ciphers Rijndael,Twofish",
     },

@@ -6,6 +6,7 @@
 #include "cli/command.h"
 #include "cli/commands/attachment_support.h"
 #include "cli/context.h"
+#include "cli/terminal_text.h"
 #include "engine/attachments_list.h"
 #include "engine/base.h"
 #include "engine/messages.h"
@@ -35,14 +36,14 @@ int RunExtract(TCliContext& context, const TArguments& args) {
     const std::string name = SafeFileName(AnsiToUtf8(attachment->FileName));
     const std::string target = (folder == "/" ? "" : folder) + "/" + name;
     if (!args.Has("--force") && FileExists(target)) {
-      const std::optional<bool> yes = AskYesNo(FormatMessage(scli_overwrite, target));
+      const std::optional<bool> yes = AskYesNo(FormatMessage(scli_overwrite, VisibleText(target)));
       if (!yes.value_or(false)) {
-        std::cerr << FormatMessage(scli_skipped, target) << '\n';
+        std::cerr << FormatMessage(scli_skipped, VisibleText(target)) << '\n';
         continue;
       }
     }
     attachment->SaveToFile(target);
-    context.Out() << target << '\n';
+    context.Out() << VisibleText(target) << '\n';
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include "cli/command.h"
 #include "cli/context.h"
 #include "cli/json.h"
+#include "cli/terminal_text.h"
 #include "engine/base.h"
 #include "engine/dbfile.h"
 #include "platform/clock.h"
@@ -60,8 +61,8 @@ int RunInfo(TCliContext& context, const TArguments&) {
     return 0;
   }
   std::ostream& out = context.Out();
-  out << "Name: " << AnsiToUtf8(base.Name) << '\n'
-      << "Description: " << AnsiToUtf8(base.Description) << '\n'
+  out << "Name: " << ShownName(base.Name) << '\n'
+      << "Description: " << ShownName(base.Description) << '\n'
       << "Id: " << id << '\n'
       << "Format version: " << version << '\n'
       << "Save counter: " << base.SaveCounter << '\n'

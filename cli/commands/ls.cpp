@@ -4,6 +4,7 @@
 #include "cli/context.h"
 #include "cli/json.h"
 #include "cli/paths.h"
+#include "cli/terminal_text.h"
 #include "engine/base.h"
 #include "platform/codepage.h"
 
@@ -48,7 +49,7 @@ int RunLs(TCliContext& context, const TArguments& args) {
     json.EndArray();
     return 0;
   }
-  for (const TEntry& entry : entries) context.Out() << entry.relativePath << (entry.item->IsFolder() ? "/\n" : "\n");
+  for (const TEntry& entry : entries) context.Out() << VisibleText(entry.relativePath) << (entry.item->IsFolder() ? "/\n" : "\n");
   return 0;
 }
 

@@ -1,5 +1,6 @@
 // mkdir: creates a folder and any missing folders above it.
 
+#include "app/tree/rename_folder.h"
 #include "cli/command.h"
 #include "cli/context.h"
 #include "cli/messages.h"
@@ -21,6 +22,7 @@ int RunMkdir(TCliContext& context, const TArguments& args) {
       folder = existing;
       continue;
     }
+    RequireFolderName(name);
     auto* child = static_cast<TPwdFolder*>(folder->Items->AddItem(kItemTypeFolder, false));
     try {
       child->SetName(name);

@@ -1,5 +1,6 @@
 // passwd: a new master password, a new cipher list, or both.
 
+#include "app/users/properties_check.h"
 #include "cli/ciphers.h"
 #include "cli/command.h"
 #include "cli/context.h"
@@ -20,8 +21,12 @@ int RunPasswd(TCliContext& context, const TArguments& args) {
   const bool newCiphers = args.Has("--ciphers");
   const std::string algorithms = newCiphers ? ParseCipherList(args.Value("--ciphers")) : base.Algorithms;
   const std::string_view prompt = newCiphers ? scli_promptnewkeep : scli_promptnew;
-  const TSecret password = ToEngineText(context.Secrets().ReadNew(FormatMessage(prompt, context.DatabasePath())));
-  if (password.Empty() && !newCiphers) throw TError(std::string(serr_emptypassword));
+  const TSecret typed = context.Secrets().ReadNew(FormatMessage(prompt, context.DatabasePath()));
+  if (typed.Empty() && !newCiphers) throw TError(std::string(serr_emptypassword));
+  if (std::string tooShort = CheckMasterPasswordLength(typed.Text()); !typed.Empty() && !tooShort.empty()) {
+    throw TError(tooShort);
+  }
+  const TSecret password = ToEngineText(typed);
 
   if (!password.Empty()) {
     WipeString(base.Password);
@@ -46,7 +51,8 @@ extern const TCommand kPasswdCommand = {
                     kUserOption},
         .description = "The current master password is asked first, then the new one (twice on the "
                        "terminal; the next line with --password-stdin). With --ciphers an empty new "
-                       "password keeps the current one. Needs administrator rights. The database is saved.",
+                       "password keeps the current one. A new password must be as long as the settings' minimum "
+                       "(8 characters unless set otherwise). Needs administrator rights. The database is saved.",
         .example = "corvane-cli passwd Private.cvd --ciphers Serpent,Twofish",
     },
     &RunPasswd,

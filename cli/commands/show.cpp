@@ -5,6 +5,7 @@
 #include "cli/json.h"
 #include "cli/paths.h"
 #include "cli/record_text.h"
+#include "cli/terminal_text.h"
 #include "engine/base.h"
 #include "engine/secure_buffer.h"
 #include "platform/codepage.h"
@@ -41,11 +42,11 @@ int RunShow(TCliContext& context, const TArguments& args) {
     return 0;
   }
   std::ostream& out = context.Out();
-  out << "Path: " << ItemPath(record) << "\nId: " << record.Guid.ToString() << '\n';
+  out << "Path: " << VisibleText(ItemPath(record)) << "\nId: " << record.Guid.ToString() << '\n';
   for (int i = 0; i < count; ++i) {
     const TPwdField& field = *structure->DisplayField(i);
     std::string text = FieldTextUtf8(field, showPassword);
-    out << AnsiToUtf8(field.Name) << ": ";
+    out << ShownName(field.Name) << ": ";
     PrintFieldValue(out, text, 4);
     WipeString(text);
   }

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/registry.h"
+#include "tests/platform/file_test_support.h"
+
 namespace corvane::cli_testing {
 
 struct TRun {
@@ -36,6 +39,7 @@ class TCliTest : public ::testing::Test {
     const char* made = ::mkdtemp(pattern.data());
     if (!made) ADD_FAILURE() << "mkdtemp failed";
     folder_ = made ? made : "";
+    AllowShortMasterPasswords();
   }
   ~TCliTest() override {
     std::error_code ignored;
@@ -100,6 +104,14 @@ class TCliTest : public ::testing::Test {
   }
 
  private:
+  // The tests' databases use short master passwords ("secret"); the settings'
+  // minimum length has a test of its own, which puts it back.
+  void AllowShortMasterPasswords() const {
+    const std::string registry = File(".registry.sqlite");
+    file_testing::TScopedEnv user("CORVANE_USER_REGISTRY", registry);
+    TRegKey::Create(THive::CurrentUser, "Software\\Corvane").SetDWord("MinBasePassword", 1);
+  }
+
   std::string folder_;
 };
 

@@ -42,6 +42,7 @@ class TerminalPrompt : public cli_testing::TCliTest {
     const std::string slaveName = ::ptsname(master);
     const int observer = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);  // to look at its modes afterwards
     const std::string err = File(".stderr"), out = File(".stdout");
+    const std::string registry = File(".registry.sqlite"), runtime = File(".runtime"), documents = File(".documents");
     std::vector<char*> argv = {const_cast<char*>(CORVANE_CLI)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -55,6 +56,11 @@ class TerminalPrompt : public cli_testing::TCliTest {
       if (slave < 0 || nul < 0 || o < 0 || e < 0 || ::dup2(nul, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0)
         ::_exit(126);
       ::setenv("LC_ALL", "C.UTF-8", 1);
+      // The test's own settings, never the user's.
+      ::setenv("CORVANE_USER_REGISTRY", registry.c_str(), 1);
+      ::setenv("CORVANE_MACHINE_REGISTRY", registry.c_str(), 1);
+      ::setenv("CORVANE_RUNTIME_DIR", runtime.c_str(), 1);
+      ::setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
       ::execv(CORVANE_CLI, argv.data());
       ::_exit(127);
     }

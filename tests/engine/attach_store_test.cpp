@@ -2,6 +2,9 @@
 // renames, file information and temporary files.
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <set>
 
@@ -11,6 +14,12 @@
 
 namespace corvane::testing {
 namespace {
+
+std::set<std::string> FilesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
 
 // The bytes of the block that holds `attachment` in the saved file.
 std::string BlockBytes(TPwdBase& base, const TPwdFileAttach& attachment) {
@@ -115,6 +124,48 @@ TEST_F(TAttachTest, ExtractionRestoresLastWriteTimeAndReadOnly) {
   EXPECT_EQ(info.lastWriteTime, stamp);
   EXPECT_TRUE(info.IsReadOnly());
   EXPECT_EQ(ReadText(Path("restored")), "data");
+}
+
+TEST_F(TAttachTest, AFailedExtractionLeavesTheFileThereAsItWas) {
+  TPwdFileAttach& attachment = Attach(*record_, "big", Noise(40000, 3));
+  ASSERT_TRUE(attachment.TempFile && !attachment.TempFile->InMemory());
+  ::truncate(attachment.TempFile->Path().c_str(), 20000);  // the data break off half-way
+  WriteText(Path("kept"), "the user's own file");
+  SetReadOnly(Path("kept"), true);
+  const auto before = FilesIn(folder_.Path());
+  EXPECT_THROW(attachment.SaveToFile(Path("kept")), TError);
+  EXPECT_EQ(ReadText(Path("kept")), "the user's own file");
+  EXPECT_EQ(FilesIn(folder_.Path()), before);  // no half-written file left
+}
+
+// Only a regular file is attached, and only with the size it says it has: a
+// pipe or device is refused at once instead of being waited on or read
+// without end, and a kernel file that says 0 bytes is not stored empty.
+TEST_F(TAttachTest, WhatIsNotARegularFileOfItsSizeIsNotAttached) {
+  TPwdFileAttach& attachment = Attach(*record_, "doc", "old data");
+  const std::string pipe = Path("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string kNotRegular = "\rThe name is not a regular file (a folder, device or pipe).";
+  const struct {
+    std::string path;
+    std::string error;
+  } cases[] = {
+      {pipe, "Cannot open file: " + pipe + kNotRegular},
+      {"/dev/zero", "Cannot open file: /dev/zero" + kNotRegular},
+      {folder_.Path(), "Cannot open file: " + folder_.Path() + kNotRegular},
+      {"/proc/self/status", "File '/proc/self/status' holds more data than its size says."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      attachment.LoadFromFile(c.path);
+      ADD_FAILURE() << "attached";
+    } catch (const TError& error) {
+      EXPECT_EQ(std::string(error.what()), c.error);
+    }
+    EXPECT_EQ(attachment.FileName, "doc");
+    EXPECT_EQ(Content(attachment), "old data");
+  }
 }
 
 TEST_F(TAttachTest, CopyWithinTheDatabaseSharesOneBlock) {

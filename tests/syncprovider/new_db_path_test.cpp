@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "platform/registry.h"
+#include "syncprovider/db_folders.h"
 #include "syncprovider/new_db_path.h"
 #include "tests/syncprovider/sync_test_support.h"
 
@@ -41,6 +43,44 @@ TEST(NewDbFilePath, PatternsAreFilledInWithoutFormatting) {
       {dir + "/", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(FreeNumberedName(c.pattern), c.expected) << c.pattern;
+}
+
+TEST(NewDbFilePath, OnlyANameInADatabaseFolderIsTaken) {
+  TSyncTestBed bed;
+  const std::string dir = bed.Databases();
+  struct {
+    std::string pattern;
+    std::string expected;
+  } cases[] = {
+      {dir + "/CVBase%d.dat", dir + "/CVBase1.dat"},
+      {dir + "//CVBase%d.dat", ""},
+      {dir + "/../CVBase%d.dat", ""},
+      {dir + "/./CVBase%d.dat", ""},
+      {dir + "/sub/CVBase%d.dat", ""},
+      {bed.Root() + "/CVBase%d.dat", ""},
+      {"/etc/CVBase%d.dat", ""},
+  };
+  for (const auto& c : cases) {
+    bed.SetNewDbFileName(c.pattern);
+    EXPECT_EQ(NewDbFilePath(), c.expected) << c.pattern;
+  }
+}
+
+TEST(DatabaseFolderList, PolicyAndOwnFoldersElseTheDefaultOne) {
+  TSyncTestBed bed;
+  file_testing::TScopedEnv documents("XDG_DOCUMENTS_DIR", bed.Root() + "/docs");
+  EXPECT_EQ(DatabaseFolderList(), std::vector<std::string>{bed.Databases()});
+
+  TRegKey policy = TRegKey::Create(THive::LocalMachine, "Software\\Policies\\Halvern\\Corvane\\DBLocations");
+  policy.SetString("DBFolder1", "/srv/team/");
+  policy.SetString("DBFolder2", "/srv/more");
+  EXPECT_EQ(DatabaseFolderList(), (std::vector<std::string>{"/srv/team", "/srv/more", bed.Databases()}));
+
+  TRegKey::DeleteKey(THive::LocalMachine, "Software\\Policies");
+  TRegKey::DeleteKey(THive::CurrentUser, "Software\\Corvane\\DBFolders");
+  EXPECT_EQ(DatabaseFolderList(), std::vector<std::string>{bed.Root() + "/docs/My databases"});
+  TRegKey::Create(THive::CurrentUser, "Software\\Corvane").SetString("DefBasesPath", "/data/bases/");
+  EXPECT_EQ(DatabaseFolderList(), std::vector<std::string>{"/data/bases"});
 }
 
 }  // namespace corvane

@@ -100,8 +100,13 @@ class TSyncTestBed {
         machineHive_("CORVANE_MACHINE_REGISTRY", root_ / "machine.sqlite"),
         runtime_("CORVANE_RUNTIME_DIR", root_ / "run") {
     ::mkdir(Databases().c_str(), 0700);
+    // The program's database folder list: new databases may be placed there.
+    TRegKey folders = TRegKey::Create(THive::CurrentUser, "Software\\Corvane\\DBFolders");
+    folders.SetString("Folder1", Databases());
+    folders.SetDWord("Count", 1);
   }
 
+  std::string Root() const { return root_.Path(); }
   std::string Databases() const { return root_ / "databases"; }
   std::string DbPath(const std::string& name) const { return Databases() + "/" + name; }
 

@@ -21,6 +21,7 @@
 #include "platform/named_event.h"
 #include "platform/registry.h"
 #include "tests/platform/file_test_support.h"
+#include "tests/support/core_dump_guards.h"
 
 namespace corvane {
 namespace {
@@ -115,6 +116,12 @@ TEST_F(ProgramProcessTest, StartWithoutTheSwitchNeedsTheWindow) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.output.find("The window is not available in this build."), std::string::npos) << run.output;
   EXPECT_TRUE(TInstanceServer::Listen()) << "the ended start holds no instance";
+}
+
+TEST_F(ProgramProcessTest, TheProgramForbidsCoreImagesOfItselfAtStart) {
+  const testing_support::TCoreDumpGuards guards = testing_support::WatchCoreDumpGuards({program});
+  EXPECT_TRUE(guards.madeUndumpable);
+  EXPECT_TRUE(guards.coreLimitZero);
 }
 
 #ifdef CORVANESYNC_HOST
