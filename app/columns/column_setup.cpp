@@ -9,6 +9,7 @@
 #include "app/locations/known_databases.h"
 #include "app/session/save.h"
 #include "engine/base.h"
+#include "platform/codepage.h"
 #include "platform/error.h"
 
 namespace corvane {
@@ -62,6 +63,8 @@ void ApplyColumnProperties(TcvColumn& column, std::string_view caption, bool may
   if (mayEditCaption) {
     caption = Trimmed(caption);
     if (caption.empty()) throw TError(std::string(scolumnemptycaption));
+    // The caption becomes the field's name, which the code page must hold.
+    Utf8ToAnsi(caption);
     column.caption = std::string(caption);
   }
   const int units = WidthUnits(widthText);

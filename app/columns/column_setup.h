@@ -37,7 +37,8 @@ int ColumnWidthUnits(const TcvColumn& column, const std::optional<TColumnFontMet
 
 // Takes over "Column properties" on OK. The caption (UTF-8, trimmed) is taken
 // when it may be edited; an empty one throws TError "The caption cannot be
-// empty.", with the column unchanged. The width text is a number n (text
+// empty.", and one the database's code page cannot hold the conversion's
+// error, with the column unchanged. The width text is a number n (text
 // that is not one counts as 1; n is kept within 1 to kMaxColumnWidthUnits);
 // when it differs from the shown width, the width becomes n characters
 // (n x character pixels with metrics, else n pixels).

@@ -40,8 +40,12 @@ TRestoreDialog::TRestoreDialog(const TRestoreQuestion& question, QWidget* parent
   layout->addWidget(message);
   layout->addWidget(PlainLabel(std::string(srestore_question), this));
   auto* dates = new QFormLayout;
-  dates->addRow(Text(srestore_backupmodified), PlainLabel(question.backupModified, this));
-  dates->addRow(Text(srestore_existingmodified), PlainLabel(question.existingModified, this));
+  for (const auto& [caption, date] : {std::pair{srestore_backupmodified, &question.backupModified},
+                                      std::pair{srestore_existingmodified, &question.existingModified}}) {
+    QLabel* value = PlainLabel(*date, this);
+    NameControl(*value, caption);
+    dates->addRow(Text(caption), value);
+  }
   layout->addLayout(dates);
   overExisting_ = Option(srestore_overexisting, this);
   asNew_ = Option(srestore_asnew, this);

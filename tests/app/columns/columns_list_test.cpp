@@ -197,6 +197,8 @@ TEST(ColumnSetup, ACaptionIsTrimmedAndMayNotBeEmpty) {
   EXPECT_EQ(testing_support::ErrorOf([&] { ApplyColumnProperties(column, "  ", true, "5", std::nullopt); }),
             "The caption cannot be empty.");
   EXPECT_EQ(column.caption, "Name");
+  EXPECT_THROW(ApplyColumnProperties(column, "\xe6\x97\xa5", true, "5", std::nullopt), TError);
+  EXPECT_EQ(column.caption, "Name");
   EXPECT_EQ(column.width, 70);
 }
 
