@@ -9,6 +9,7 @@
 #include "app/messages.h"
 #include "ui/widgets/control_names.h"
 #include "ui/widgets/dialog_buttons.h"
+#include "ui/widgets/wrap_width.h"
 
 namespace corvane {
 
@@ -36,7 +37,7 @@ TRestoreDialog::TRestoreDialog(const TRestoreQuestion& question, QWidget* parent
   QLabel* message = PlainLabel(question.message, this);
   message->setWordWrap(true);
   message->setObjectName(QStringLiteral("message"));
-  message->setMinimumWidth(message->fontMetrics().averageCharWidth() * 60);
+  message->setMinimumWidth(WrapWidth(*message, message->text(), 0));
   layout->addWidget(message);
   layout->addWidget(PlainLabel(std::string(srestore_question), this));
   auto* dates = new QFormLayout;
