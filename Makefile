@@ -23,3 +23,10 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Installs into the GNU folders under PREFIX; DESTDIR stages it elsewhere
+# (make install DESTDIR=/tmp/stage PREFIX=/usr).
+PREFIX ?= /usr/local
+.PHONY: install
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)

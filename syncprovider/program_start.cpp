@@ -1,5 +1,6 @@
 #include "syncprovider/program_start.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/error.h"
 #include "platform/named_event.h"
@@ -62,17 +64,51 @@ bool Launch(std::vector<char*> argv) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
 }
 
+// The folder of the file this code was loaded from: the library, or the
+// program it is linked into. Empty when the loader does not tell.
+std::string LibraryFolder() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&FindProgram), &info) == 0 || !info.dli_fname) return {};
+  const std::string file = info.dli_fname;
+  const std::size_t slash = file.rfind('/');
+  return slash == std::string::npos || slash == 0 ? std::string() : file.substr(0, slash);
+}
+
 }  // namespace
+
+std::optional<std::string> ProgramInFolder(const std::string& folder) {
+  if (folder.empty()) return std::nullopt;
+  std::string program = folder;
+  if (program.back() != '/') program += '/';
+  program += kProgramFile;
+  struct stat info {};
+  if (stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || access(program.c_str(), X_OK) != 0)
+    return std::nullopt;
+  return program;
+}
+
+std::optional<std::string> ProgramOnPath(std::string_view path) {
+  while (!path.empty()) {
+    const std::size_t colon = path.find(':');
+    const std::string_view folder = path.substr(0, colon);
+    if (folder.starts_with('/')) {
+      if (auto program = ProgramInFolder(std::string(folder))) return program;
+    }
+    if (colon == std::string_view::npos) break;
+    path.remove_prefix(colon + 1);
+  }
+  return std::nullopt;
+}
 
 std::optional<std::string> FindProgram() {
   std::string dir = InstallDir(THive::CurrentUser);
   if (dir.empty()) dir = InstallDir(THive::LocalMachine);
-  if (dir.empty()) return std::nullopt;
-  if (dir.back() != '/') dir += '/';
-  std::string program = dir + kProgramFile;
-  struct stat info {};
-  if (stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return program;
+  // A value that names no program (left by a moved installation) is no reason
+  // to give up: the places below still serve.
+  if (auto program = ProgramInFolder(dir)) return program;
+  if (auto program = ProgramInFolder(LibraryFolder())) return program;
+  const char* path = std::getenv("PATH");
+  return ProgramOnPath(path ? path : "");
 }
 
 bool StartProgram(const std::vector<std::string>& args, bool wait, std::uint32_t timeoutMs) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane {
@@ -16,10 +17,18 @@ inline constexpr char kActiveSyncEvent[] = "Corvane_ActiveSyncEvent";
 inline constexpr char kActiveSyncErrorEvent[] = "Corvane_ActiveSyncErrorEvent";
 inline constexpr std::uint32_t kAcknowledgeTimeoutMs = 5000;
 
-// The program file: "Install_Dir" of "Software\Corvane", from the current user's
-// hive or else the machine's, followed by "/corvane". nullopt when the value is
-// missing or empty, or no such file exists.
+// The program file: "corvane" in the folder that "Install_Dir" of
+// "Software\Corvane" names (the current user's value, or else the machine's);
+// else "corvane" beside this library; else the first "corvane" in a folder of
+// the PATH. Only regular, executable files count. nullopt when none is found.
 std::optional<std::string> FindProgram();
+
+// "corvane" in `folder`, when it is a regular, executable file.
+std::optional<std::string> ProgramInFolder(const std::string& folder);
+// The first program in the folders of `path` (separated by ":"). Empty and
+// relative entries are skipped: a service must not start whatever program of
+// that name lies in its working folder.
+std::optional<std::string> ProgramOnPath(std::string_view path);
 
 // Starts the program with `args`. With `wait`, creates and resets both events
 // first, then waits up to timeoutMs (by Clock()) for the acknowledgement and

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "app/startup/install_dir.h"
 #include "app/startup/services.h"
 #include "app/startup/sync_handoff.h"
+#include "platform/error.h"
 
 namespace corvane {
 
@@ -22,6 +24,15 @@ bool IsSwitch(std::string_view arg, std::string_view name) {
 }
 
 TStartDecision Ends(int code) { return {code, std::nullopt}; }
+
+// The synchronisation library starts the program from the folder recorded
+// here. A registry that cannot be written does not stop the window.
+void RecordProgramFolder(const std::string& programFolder) {
+  try {
+    RecordInstallDir(programFolder);
+  } catch (const TError&) {
+  }
+}
 
 }  // namespace
 
@@ -61,6 +72,7 @@ TStartDecision DecideStart(const std::vector<std::string>& args, const std::stri
     return Ends(kExitSecondInstance);
   }
   StartApplicationServices(programFolder);
+  RecordProgramFolder(programFolder);
   return {std::nullopt, std::move(instance)};
 }
 

@@ -4,7 +4,8 @@
 // "activesync" it posts the hand-off message, without it asks the running
 // instance to come to the front. A start with the switch and no running
 // instance is a synchronisation run: the hand-off without a window, then the
-// end. Any other start goes on to the main window, as the running instance.
+// end. Any other start goes on to the main window, as the running instance,
+// which records its folder for the synchronisation library (install_dir.h).
 
 #include <optional>
 #include <string>

@@ -2,6 +2,7 @@
 // the service, in a separate process.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -94,6 +95,18 @@ TEST(ProviderLibrary, ServiceSessionThroughTheHost) {
   EXPECT_EQ(info.Field("size"), std::to_string(GetFileInfo(mail).size));
   // Five sessions, and the start while the file arrived.
   EXPECT_EQ(bed.WaitForStarts(6).size(), 6u);
+}
+
+TEST(ProviderLibrary, WithoutInstallDirTheProgramBesideTheLibraryServes) {
+  TSyncTestBed bed;
+  const std::string folder = bed.Databases() + "/installed";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const std::string library = folder + "/libcorvanesync.so";
+  WriteText(library, ReadText(CORVANESYNC_LIBRARY));
+  bed.InstallProgramIn(folder, TProgramAnswer::kAcknowledges);
+  TRun list = RunCommand(std::string("'") + CORVANESYNC_HOST + "' --library '" + library + "' list");
+  EXPECT_EQ(list.exitCode, 0) << list.output;
+  EXPECT_EQ(bed.WaitForStarts(1), std::vector<std::string>{"/activesync"});
 }
 
 TEST(ProviderLibrary, HostReportsRefusals) {

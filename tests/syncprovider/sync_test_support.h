@@ -98,8 +98,10 @@ class TSyncTestBed {
   TSyncTestBed()
       : userHive_("CORVANE_USER_REGISTRY", root_ / "user.sqlite"),
         machineHive_("CORVANE_MACHINE_REGISTRY", root_ / "machine.sqlite"),
-        runtime_("CORVANE_RUNTIME_DIR", root_ / "run") {
+        runtime_("CORVANE_RUNTIME_DIR", root_ / "run"),
+        path_("PATH", Bin()) {
     ::mkdir(Databases().c_str(), 0700);
+    ::mkdir(Bin().c_str(), 0700);
     // The program's database folder list: new databases may be placed there.
     TRegKey folders = TRegKey::Create(THive::CurrentUser, "Software\\Corvane\\DBFolders");
     folders.SetString("Folder1", Databases());
@@ -108,6 +110,9 @@ class TSyncTestBed {
 
   std::string Root() const { return root_.Path(); }
   std::string Databases() const { return root_ / "databases"; }
+  // The only folder of the PATH while the bed exists (empty at first), so
+  // that no "corvane" of the machine is found.
+  std::string Bin() const { return root_ / "bin"; }
   std::string DbPath(const std::string& name) const { return Databases() + "/" + name; }
 
   std::string WriteDatabase(const std::string& name, const TGuid& id, const std::string& body = "body") {
@@ -132,17 +137,11 @@ class TSyncTestBed {
 
   // Puts a stand-in program into a fresh Install_Dir of `hive`.
   void InstallProgram(TProgramAnswer answer, THive hive = THive::CurrentUser) {
-    std::string dir = root_ / "install";
-    ::mkdir(dir.c_str(), 0700);
-    // The start is recorded last, so that a recorded start has answered already.
-    std::string script = "#!/bin/sh\n";
-    if (answer == TProgramAnswer::kAcknowledges) script += std::string("'") + CORVANESYNC_HOST + "' acknowledge\n";
-    if (answer == TProgramAnswer::kRefuses) script += std::string("'") + CORVANESYNC_HOST + "' acknowledge --refuse\n";
-    script += "echo \"$@\" >> '" + dir + "/started'\n";
-    WriteText(dir + "/corvane", script);
-    ::chmod((dir + "/corvane").c_str(), 0700);
-    TRegKey::Create(hive, "Software\\Corvane").SetString("Install_Dir", dir);
+    TRegKey::Create(hive, "Software\\Corvane").SetString("Install_Dir", WriteStandIn(root_ / "install", answer));
   }
+  // Puts the stand-in program into `dir` only (the bed's PATH folder, say),
+  // with no Install_Dir.
+  void InstallProgramIn(const std::string& dir, TProgramAnswer answer) { WriteStandIn(dir, answer); }
   // The argument lines of every start of the stand-in program that has ended.
   std::vector<std::string> ProgramStarts() const {
     std::istringstream lines(ReadText(root_ / "install/started"));
@@ -159,10 +158,26 @@ class TSyncTestBed {
   }
 
  private:
+  // Writes the stand-in "corvane" into `dir` (made if missing); every start
+  // is noted in install/started. Returns `dir`.
+  std::string WriteStandIn(const std::string& dir, TProgramAnswer answer) {
+    ::mkdir(dir.c_str(), 0700);
+    ::mkdir((root_ / "install").c_str(), 0700);
+    // The start is recorded last, so that a recorded start has answered already.
+    std::string script = "#!/bin/sh\n";
+    if (answer == TProgramAnswer::kAcknowledges) script += std::string("'") + CORVANESYNC_HOST + "' acknowledge\n";
+    if (answer == TProgramAnswer::kRefuses) script += std::string("'") + CORVANESYNC_HOST + "' acknowledge --refuse\n";
+    script += "echo \"$@\" >> '" + root_ / "install/started" + "'\n";
+    WriteText(dir + "/corvane", script);
+    ::chmod((dir + "/corvane").c_str(), 0700);
+    return dir;
+  }
+
   TTempFolder root_;
   TScopedEnv userHive_;
   TScopedEnv machineHive_;
   TScopedEnv runtime_;
+  TScopedEnv path_;
 };
 
 }  // namespace corvane::sync_testing

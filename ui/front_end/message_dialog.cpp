@@ -4,12 +4,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -17,6 +15,7 @@
 #include "app/messages.h"
 #include "ui/front_end/texts.h"
 #include "ui/widgets/control_names.h"
+#include "ui/widgets/wrap_width.h"
 
 namespace corvane {
 
@@ -39,17 +38,6 @@ QIcon IconFor(TMsgIcon icon, const QStyle& style) {
       break;
   }
   return {};
-}
-
-// The text's widest line, within a share of the screen: the label wraps only
-// lines that would not fit.
-int TextWidth(const QLabel& label, const QString& text) {
-  const QFontMetrics metrics(label.font());
-  int widest = 0;
-  for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
-  const QScreen* screen = label.screen() ? label.screen() : QGuiApplication::primaryScreen();
-  const int limit = screen ? screen->availableGeometry().width() * 2 / 3 : 800;
-  return std::clamp(widest + 1, kMinTextWidth, std::max(kMinTextWidth, limit));
 }
 
 }  // namespace
@@ -80,7 +68,7 @@ TMessageDialog::TMessageDialog(const TMessageRequest& request, QWidget* parent)
   textLabel->setObjectName(QStringLiteral("text"));
   textLabel->setAccessibleName(ControlCaption(smessagetext));
   textLabel->setAccessibleDescription(text);
-  textLabel->setMinimumWidth(TextWidth(*textLabel, text));
+  textLabel->setMinimumWidth(WrapWidth(*textLabel, text, kMinTextWidth));
   body->addWidget(textLabel, 1);
 
   auto* layout = new QVBoxLayout(this);

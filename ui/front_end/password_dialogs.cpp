@@ -12,6 +12,7 @@
 #include "app/messages.h"
 #include "ui/widgets/control_names.h"
 #include "ui/widgets/dialog_buttons.h"
+#include "ui/widgets/wrap_width.h"
 
 namespace corvane {
 
@@ -23,7 +24,7 @@ QLabel* WrappedLabel(const std::string& text, const char* objectName, QWidget* p
   auto* label = new QLabel(Text(text), parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
-  label->setMinimumWidth(kTextWidth);
+  label->setMinimumWidth(WrapWidth(*label, label->text(), kTextWidth));
   label->setObjectName(QLatin1StringView(objectName));
   return label;
 }

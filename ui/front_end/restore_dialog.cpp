@@ -9,6 +9,7 @@
 #include "app/messages.h"
 #include "ui/widgets/control_names.h"
 #include "ui/widgets/dialog_buttons.h"
+#include "ui/widgets/wrap_width.h"
 
 namespace corvane {
 
@@ -36,12 +37,16 @@ TRestoreDialog::TRestoreDialog(const TRestoreQuestion& question, QWidget* parent
   QLabel* message = PlainLabel(question.message, this);
   message->setWordWrap(true);
   message->setObjectName(QStringLiteral("message"));
-  message->setMinimumWidth(message->fontMetrics().averageCharWidth() * 60);
+  message->setMinimumWidth(WrapWidth(*message, message->text(), 0));
   layout->addWidget(message);
   layout->addWidget(PlainLabel(std::string(srestore_question), this));
   auto* dates = new QFormLayout;
-  dates->addRow(Text(srestore_backupmodified), PlainLabel(question.backupModified, this));
-  dates->addRow(Text(srestore_existingmodified), PlainLabel(question.existingModified, this));
+  for (const auto& [caption, date] : {std::pair{srestore_backupmodified, &question.backupModified},
+                                      std::pair{srestore_existingmodified, &question.existingModified}}) {
+    QLabel* value = PlainLabel(*date, this);
+    NameControl(*value, caption);
+    dates->addRow(Text(caption), value);
+  }
   layout->addLayout(dates);
   overExisting_ = Option(srestore_overexisting, this);
   asNew_ = Option(srestore_asnew, this);

@@ -1,0 +1,106 @@
+#include "app/columns/column_setup.h"
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <string>
+
+#include "app/columns/messages.h"
+#include "app/locations/known_databases.h"
+#include "app/session/save.h"
+#include "engine/base.h"
+#include "platform/codepage.h"
+#include "platform/error.h"
+
+namespace corvane {
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+int WidthUnits(std::string_view text) {
+  text = Trimmed(text);
+  int units = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), units);
+  if (error != std::errc() || end != text.data() + text.size()) units = 1;
+  return std::clamp(units, 1, kMaxColumnWidthUnits);
+}
+
+// Makes a change of the database's layout as the write bracket does: the
+// change, and for a database that others write too, a save without backup.
+// It stands in for the session's write bracket (which also takes the lock
+// file and takes in what others saved first) until the columns are wired to
+// it; `change` must find what it changes anew each time it runs.
+void WithinWriteBracket(TPwdBase& base, const std::function<void()>& change) {
+  change();
+  if (base.ConcurrentWrite) SaveDatabase(base, /*makeBackup=*/false);
+}
+
+}  // namespace
+
+TColumnsDialogButtons ColumnsDialogButtons(int selectedRow, int rowCount) {
+  const bool selected = selectedRow >= 0 && selectedRow < rowCount;
+  return {selected && selectedRow > 0, selected && selectedRow + 1 < rowCount, selected};
+}
+
+void CheckColumnsVisible(const TcvColumnsList& columns) {
+  if (columns.VisibleColumns().empty()) throw TError(std::string(scolumnsnovisible));
+}
+
+int ColumnWidthUnits(const TcvColumn& column, const std::optional<TColumnFontMetrics>& metrics) {
+  if (column.widthChars > 0) return column.widthChars;
+  if (metrics) return column.width / metrics->CharPixels() + 1;
+  return column.width;
+}
+
+void ApplyColumnProperties(TcvColumn& column, std::string_view caption, bool mayEditCaption,
+                           std::string_view widthText, const std::optional<TColumnFontMetrics>& metrics) {
+  if (mayEditCaption) {
+    caption = Trimmed(caption);
+    if (caption.empty()) throw TError(std::string(scolumnemptycaption));
+    // The caption becomes the field's name, which the code page must hold.
+    Utf8ToAnsi(caption);
+    column.caption = std::string(caption);
+  }
+  const int units = WidthUnits(widthText);
+  if (units == ColumnWidthUnits(column, metrics)) return;
+  column.width = metrics ? units * metrics->CharPixels() : units;
+  column.widthChars = units;
+}
+
+void KeepColumnSetup(TPwdBase& base, TPwdFieldsList& fields, TcvColumnsList& windowColumns,
+                     const TcvColumnsList& confirmed) {
+  WithinWriteBracket(base, [&] { confirmed.WriteTo(fields); });
+  // Built anew: a renamed caption renamed its field.
+  windowColumns.Build(fields, /*keep=*/false);
+}
+
+THeaderStore StoreHeaderLayout(TPwdBase& base, TPwdFieldsList& fields, TcvColumnsList& windowColumns,
+                               const std::vector<THeaderColumn>& header,
+                               const std::optional<TColumnFontMetrics>& metrics) {
+  if (!IsDatabaseOpen(base) || base.ReadOnly) return THeaderStore::Unchanged;
+  if (!windowColumns.HeaderDiffers(header, metrics)) return THeaderStore::Unchanged;
+  TcvColumnsList changed = windowColumns;
+  changed.ReadHeader(header, metrics);
+  if (!base.ConcurrentWrite) {
+    changed.WriteTo(fields);
+    windowColumns = std::move(changed);
+    return THeaderStore::MarkedModified;
+  }
+  try {
+    WithinWriteBracket(base, [&] { changed.WriteTo(fields); });
+  } catch (const TError&) {
+    // The structure shows the kept layout again, as the header will.
+    windowColumns.WriteTo(fields);
+    return THeaderStore::Undone;
+  }
+  windowColumns = std::move(changed);
+  return THeaderStore::Saved;
+}
+
+}  // namespace corvane
