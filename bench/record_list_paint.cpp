@@ -4,6 +4,12 @@
 // (last row). Prints the times and the process's resident memory.
 //
 //   build/bench/corvane_record_list_paint [RECORDS]
+//   build/bench/corvane_record_list_paint --make FILE [RECORDS]   (password "pw")
+//   build/bench/corvane_record_list_paint --show FILE
+//
+// The last two split making the database from showing it, so that the
+// memory of a process that only shows it can be compared with another
+// program's (for instance corvane-cli ls).
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise, in a
 // private temporary registry and documents folder.
@@ -59,8 +65,12 @@ void MakeDatabase(const std::string& path, int records) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "--make" && argc > 2) {
+    MakeDatabase(argv[2], argc > 3 ? std::atoi(argv[3]) : 100000);
+    return 0;
+  }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  const int records = argc > 1 ? std::atoi(argv[1]) : 100000;
   QTemporaryDir root;
   qputenv("CORVANE_USER_REGISTRY", (root.path() + "/user.sqlite").toUtf8());
   qputenv("CORVANE_MACHINE_REGISTRY", (root.path() + "/machine.sqlite").toUtf8());
@@ -68,7 +78,10 @@ int main(int argc, char** argv) {
   qputenv("XDG_DOCUMENTS_DIR", (root.path() + "/documents").toUtf8());
   const std::string folder = root.path().toStdString() + "/documents/My databases";
   std::filesystem::create_directories(folder);
-  MakeDatabase(folder + "/CVBase1.dat", records);
+  if (mode == "--show" && argc > 2)
+    std::filesystem::copy_file(argv[2], folder + "/CVBase1.dat");
+  else
+    MakeDatabase(folder + "/CVBase1.dat", argc > 1 ? std::atoi(argv[1]) : 100000);
 
   QApplication application(argc, argv);
   TConsoleFrontEnd console(std::cerr);
@@ -84,7 +97,9 @@ int main(int argc, char** argv) {
     const TSecretText password("pw");
     QElapsedTimer opening;
     opening.start();
-    if (!OpenDatabase(*base, {&password})) return 1;
+    TOpenOptions options;
+    options.password = &password;
+    if (!OpenDatabase(*base, options)) return 1;
     const qint64 openMs = opening.elapsed();
     auto* list = window.findChild<QTreeView*>("recordList");
 
