@@ -13,10 +13,10 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The corvane executable has no window yet (it runs only its start-up paths),
-# so `run` shows the command line's help until the window is built.
+# Starts the program's window on the database folders (the default one is
+# "My databases" in the documents folder).
 run: build
-	@$(BUILD)/cli/corvane-cli help
+	$(BUILD)/ui/corvane
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -1,35 +1,37 @@
 // corvane: the program. Decides first whether this start hands over to a
-// running instance or is a synchronisation run; either ends here. A start of
-// the window needs the window, which this build does not have yet.
+// running instance or is a synchronisation run; either ends here. Otherwise
+// this process is the running instance and shows its window.
 
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "app/startup/services.h"
 #include "app/front_end/front_end.h"
 #include "app/startup/program_start.h"
+#include "app/startup/services.h"
 #include "platform/secret_memory.h"
 #include "ui/application/console_front_end.h"
+#include "ui/application/program.h"
 
 namespace {
 
 constexpr int kExitError = 1;
-constexpr const char* kNoWindow = "The window is not available in this build.";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace corvane;
   ForbidCoreDumps();
+  // Until the window exists, messages go to the terminal.
   TConsoleFrontEnd console(std::cerr);
   TFrontEndInstallation installed(console);
+  const std::vector<std::string> args(argv + 1, argv + argc);
   try {
-    TStartDecision start = DecideStart(std::vector<std::string>(argv + 1, argv + argc));
+    TStartDecision start = DecideStart(args);
     if (start.exitCode) return *start.exitCode;
-    std::cerr << "corvane: " << kNoWindow << '\n';
+    const int code = RunWindow(argc, argv, std::move(*start.instance), FileArgument(args));
     StopApplicationServices();
-    return kExitError;
+    return code;
   } catch (const std::exception& error) {
     std::cerr << "corvane: " << error.what() << '\n';
     return kExitError;

@@ -1,9 +1,10 @@
 // The corvane executable's start-up paths, run as a real process: the
 // synchronisation run, the hand-over to a running instance (a listener of
-// this test stands in for it), the start that needs the window, and the
+// this test stands in for it), the start that shows the window, and the
 // provider library's own harness driving the program through its hand-off.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,11 +112,28 @@ TEST_F(ProgramProcessTest, SecondStartHandsOverAndEndsWithTen) {
   EXPECT_FALSE(running->Receive());
 }
 
-TEST_F(ProgramProcessTest, StartWithoutTheSwitchNeedsTheWindow) {
-  const TRun run = RunProcess(program);
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.output.find("The window is not available in this build."), std::string::npos) << run.output;
-  EXPECT_TRUE(TInstanceServer::Listen()) << "the ended start holds no instance";
+TEST_F(ProgramProcessTest, StartWithoutTheSwitchShowsTheWindowAsTheRunningInstance) {
+  TScopedEnv offscreen{"QT_QPA_PLATFORM", "offscreen"};
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // The window's process listens once its event loop runs.
+  bool listening = false;
+  for (int i = 0; i < 200 && !listening; ++i) {
+    listening = PostToRunningInstance(TInstanceMessage::BringToFront());
+    if (!listening) ::usleep(50 * 1000);
+  }
+  EXPECT_TRUE(listening);
+  const TRun second = RunProcess(program);
+  EXPECT_EQ(second.exitCode, 10) << second.output;
+
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(TInstanceServer::Listen()) << "an ended window holds no instance";
 }
 
 TEST_F(ProgramProcessTest, TheProgramForbidsCoreImagesOfItselfAtStart) {
