@@ -47,6 +47,11 @@ void RenameFile(const std::string& from, const std::string& to);
 // an error instead. A `to` held by a writer is refused.
 void CopyFile(const std::string& from, const std::string& to, bool failIfExists = false);
 
+// Whether two file names are the same text apart from ASCII case, as the
+// original platform's file system compares them. Byte for byte otherwise: a
+// locale's collation could call two different names the same.
+bool SameFileName(std::string_view a, std::string_view b);
+
 // Creates a new empty file "<prefix>XXXXXX.tmp" with a unique name in `folder`
 // and returns its full name. The caller deletes it.
 std::string TempFileName(const std::string& folder, std::string_view prefix);

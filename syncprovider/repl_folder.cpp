@@ -10,8 +10,6 @@ namespace corvane {
 
 namespace {
 
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::uint64_t ReadModified(const TRegKey& key, std::string_view name) {
   auto value = key.Query(name);
   if (!value || value->type != TRegType::Binary || value->binary.size() != 8) return 0;
@@ -23,11 +21,6 @@ std::uint64_t ReadModified(const TRegKey& key, std::string_view name) {
 }  // namespace
 
 std::string ModifiedValueName(std::uint32_t partner) { return "Modified" + std::to_string(partner); }
-
-bool SameFileName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return FoldCase(x) == FoldCase(y); });
-}
 
 std::optional<TFileInfo> FindRecordFile(const std::string& path) {
   if (path.empty()) return std::nullopt;

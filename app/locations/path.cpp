@@ -35,10 +35,6 @@ std::string NormalFolder(std::string_view folder) {
   return std::string(folder);
 }
 
-bool SameFileName(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
 std::string FileNameKey(std::string_view fileName) {
   std::string key(fileName);
   std::ranges::transform(key, key.begin(), LowerAscii);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
+
 namespace corvane {
 
 // The folder part of a full file name ("/" for a file in the root).
@@ -17,9 +19,8 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 // A folder as the folder list keeps it: no trailing "/", the root as "/".
 std::string NormalFolder(std::string_view folder);
 
-// Whether two file names are the same without regard to ASCII case.
-bool SameFileName(std::string_view a, std::string_view b);
-// The key under which SameFileName names are equal (ASCII lower case).
+// SameFileName (platform/file_system.h) compares them; this is the key under
+// which its names are equal (ASCII lower case).
 std::string FileNameKey(std::string_view fileName);
 
 }  // namespace corvane

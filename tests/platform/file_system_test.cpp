@@ -209,4 +209,18 @@ TEST(FileSystem, TempFileNameCreatesTheFile) {
   EXPECT_TRUE(FileExists(second));
 }
 
+TEST(FileSystem, FileNamesCompareWithoutRegardToAsciiCaseOnly) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"/data/CVBase1.dat", "/DATA/cvbase1.DAT", true},
+      {"/data/a.dat", "/data/a.dat ", false},  // lengths differ
+      {"/data/\xC3\x89t\xC3\xA9.dat", "/data/\xC3\xA9t\xC3\xA9.dat", false},  // only ASCII folds
+      {"", "", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameFileName(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
 }  // namespace corvane
