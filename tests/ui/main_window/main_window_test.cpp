@@ -205,6 +205,20 @@ class MainWindowTest : public QObject {
     QVERIFY(ReadSetting(setting::SplitterW) < 800);
   }
 
+  void absurdStoredColumnWidthsAreClampedToTheScreen() {
+    env->MakeDatabase("CVBase1.dat", "Home", 3);
+    auto window = ShowWindow();
+    OpenFromTree(*window, 0);
+    TPwdFieldsList* structure = window->CurrentDatabase()->Structure.get();
+    structure->FieldByNumber(0)->ColumnWidth = -50;
+    structure->FieldByNumber(1)->ColumnWidth = 2000000000;
+    window->RefreshAll(false, false);
+    QHeaderView* header = List(*window)->header();
+    QVERIFY(header->sectionSize(0) >= 16);
+    QVERIFY(header->sectionSize(1) > 16);
+    QVERIFY(header->sectionSize(1) <= window->screen()->availableGeometry().width());
+  }
+
   void closingAsksAboutUnsavedChangesAndACancelKeepsTheWindow() {
     env->MakeDatabase("CVBase1.dat", "Home", 3);
     auto window = ShowWindow();
