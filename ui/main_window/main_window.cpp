@@ -105,7 +105,7 @@ void TMainWindow::BuildActions() {
   save_->setShortcut(QKeySequence::Save);
   backup_ = MakeAction(this, "backupAction", tr("Backup..."));
   restore_ = MakeAction(this, "restoreAction", tr("Restore..."));
-  refresh_ = MakeAction(this, "refreshAction", tr("Refresh"), QIcon::fromTheme(QStringLiteral("view-refresh")));
+  refresh_ = MakeAction(this, "refreshAction", tr("Refresh"), ToolbarImage(QStringLiteral("Refresh16")));
   refresh_->setShortcut(QKeySequence::Refresh);
   exit_ = MakeAction(this, "exitAction", tr("Exit"), QIcon::fromTheme(QStringLiteral("application-exit")));
   exit_->setShortcut(QKeySequence::Quit);

@@ -67,7 +67,7 @@ struct TToolbarSource {
   TImageSource source;
 };
 
-constexpr std::array<TToolbarSource, 7> kToolbarImages = {{
+constexpr std::array<TToolbarSource, 8> kToolbarImages = {{
     {"Save16", {"save", "document-save"}},
     {"NewFolder16", {"new_folder", "folder-new"}},
     {"NewPass16", {"new_pass", "document-new"}},
@@ -75,6 +75,7 @@ constexpr std::array<TToolbarSource, 7> kToolbarImages = {{
     {"Delete16", {"delete", "edit-delete"}},
     {"CopyPass16", {"copy_pass", "edit-copy"}},
     {"Search16", {"search", "edit-find"}},
+    {"Refresh16", {"refresh", "view-refresh"}},
 }};
 
 // An SVG icon renders anew at each size and device pixel ratio, so it stays crisp.

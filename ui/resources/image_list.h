@@ -63,7 +63,8 @@ QIcon ItemImage(const TPwdBase& base, int sharedIndex);
 QIcon PlaceholderImage();
 
 // The toolbar's images by name: "Save16", "NewFolder16", "NewPass16",
-// "EditPass16", "Delete16", "CopyPass16", "Search16". The desktop's icon theme
+// "EditPass16", "Delete16", "CopyPass16", "Search16", and "Refresh16" for the
+// window's refresh. The desktop's icon theme
 // is preferred where it has a fitting standard icon. The placeholder for an
 // unknown name.
 QIcon ToolbarImage(const QString& name);

@@ -138,6 +138,34 @@ class MainWindowTest : public QObject {
     QCOMPARE(Cell(*window, 0, 0), QString("Record 0040"));
   }
 
+  void aRefreshKeepsExpansionAndSelectionByIdentifier() {
+    env->MakeDatabase("CVBase1.dat", "Home", 10, {"Mail", "Bank"});
+    auto window = ShowWindow();
+    OpenFromTree(*window, 0);
+    QTreeView* tree = Tree(*window);
+    QAbstractItemModel* model = tree->model();
+    const QModelIndex home = model->index(0, 0);
+    const QModelIndex mail = model->index(1, 0, home);  // "Bank", then "Mail"
+    QCOMPARE(mail.data().toString(), QString("Mail"));
+    tree->setCurrentIndex(mail);
+    QCOMPARE(List(*window)->model()->rowCount(), 3);
+    List(*window)->setCurrentIndex(List(*window)->model()->index(2, 0));
+    const TGuid focused = window->CurrentRecord()->Guid;
+
+    // The tree is built anew from a rescan.
+    window->RefreshAll(true, false);
+    QCOMPARE(window->CurrentFolder()->Name, std::string("Mail"));
+    QVERIFY(tree->isExpanded(model->index(0, 0)));
+    QCOMPARE(window->CurrentRecord()->Guid, focused);
+
+    // A collapsed database stays collapsed.
+    tree->setCurrentIndex(model->index(0, 0));
+    tree->collapse(model->index(0, 0));
+    window->RefreshAll(false, false);
+    QVERIFY(!tree->isExpanded(model->index(0, 0)));
+    QVERIFY(window->CurrentFolder() == window->CurrentDatabase());
+  }
+
   void aDatabaseThatFailsToOpenLeavesTheTreeUsable() {
     env->MakeDatabase("CVBase1.dat", "Alpha", 2);
     env->MakeDatabase("CVBase2.dat", "Beta", 5);
@@ -175,6 +203,20 @@ class MainWindowTest : public QObject {
     TSettingsAccess access(false);
     QCOMPARE(ReadSetting(setting::SplitterH), 150);
     QVERIFY(ReadSetting(setting::SplitterW) < 800);
+  }
+
+  void absurdStoredColumnWidthsAreClampedToTheScreen() {
+    env->MakeDatabase("CVBase1.dat", "Home", 3);
+    auto window = ShowWindow();
+    OpenFromTree(*window, 0);
+    TPwdFieldsList* structure = window->CurrentDatabase()->Structure.get();
+    structure->FieldByNumber(0)->ColumnWidth = -50;
+    structure->FieldByNumber(1)->ColumnWidth = 2000000000;
+    window->RefreshAll(false, false);
+    QHeaderView* header = List(*window)->header();
+    QVERIFY(header->sectionSize(0) >= 16);
+    QVERIFY(header->sectionSize(1) > 16);
+    QVERIFY(header->sectionSize(1) <= window->screen()->availableGeometry().width());
   }
 
   void closingAsksAboutUnsavedChangesAndACancelKeepsTheWindow() {

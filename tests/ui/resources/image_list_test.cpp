@@ -36,7 +36,7 @@ class ImageListTest : public QObject {
       QVERIFY2(Draws(SharedImage(index), 16, 1.0), qPrintable(QString::number(index)));
       QVERIFY2(Draws(SharedImage(index), 16, 2.0), qPrintable(QString::number(index)));
     }
-    for (const char* name : {"Save16", "NewFolder16", "NewPass16", "EditPass16", "Delete16", "CopyPass16", "Search16"})
+    for (const char* name : {"Save16", "NewFolder16", "NewPass16", "EditPass16", "Delete16", "CopyPass16", "Search16", "Refresh16"})
       QVERIFY2(Draws(ToolbarImage(QLatin1String(name)), 16, 1.5), name);
     QVERIFY(Draws(ApplicationIcon(), 64, 1.0));
   }
