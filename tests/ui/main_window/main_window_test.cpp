@@ -124,6 +124,8 @@ class MainWindowTest : public QObject {
     OpenFromTree(*window, 0);
     QTreeView* list = List(*window);
     const int rows = list->model()->rowCount();
+    list->setCurrentIndex(list->model()->index(7, 0));
+    const TGuid focused = window->CurrentRecord()->Guid;
     QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {},
                       QPoint(list->header()->sectionViewportPosition(0) + 5, list->header()->height() / 2));
     QCOMPARE(list->header()->sortIndicatorSection(), 0);
@@ -131,6 +133,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(Cell(*window, 0, 0), QString("Record 0001"));
     QCOMPARE(Cell(*window, rows - 1, 0), QString("Record 0040"));
     QCOMPARE(window->CurrentDatabase()->ActiveSortColumn(), 0);
+    QCOMPARE(window->CurrentRecord()->Guid, focused);  // the focus stays with its record
 
     QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {},
                       QPoint(list->header()->sectionViewportPosition(0) + 5, list->header()->height() / 2));

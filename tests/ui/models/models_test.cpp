@@ -65,6 +65,11 @@ class ModelsTest : public QObject {
     QCOMPARE(model.index(1, 0, workNode).data().toString(), QString("A"));
     QCOMPARE(model.index(3, 0, workNode).data().toString(), QString("c"));
     QVERIFY(!model.index(1, 0, workNode).data(Qt::DecorationRole).value<QIcon>().isNull());
+    TRecordListModel expired;
+    expired.ShowExpired(work);
+    QCOMPARE(expired.rowCount(), 1);
+    QVERIFY(expired.RecordAt(0) == record);
+    QVERIFY(expired.Folder() == nullptr);
     const QModelIndex folderA = model.index(1, 0, workNode);
     QCOMPARE(model.FolderOf(folderA)->Name, std::string("A"));
     QCOMPARE(model.IndexOfKey(model.KeyOf(folderA)), folderA);
