@@ -16,7 +16,7 @@ int RunWindow(int& argc, char** argv, TInstanceServer instance, const std::optio
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("corvane"));
   QApplication::setApplicationDisplayName(QString::fromUtf8(smainwindow_caption.data(), smainwindow_caption.size()));
-  QApplication::setDesktopFileName(QStringLiteral("corvane"));
+  QApplication::setDesktopFileName(QStringLiteral("org.corvane.Corvane"));
   QApplication::setWindowIcon(ApplicationIcon());
 
   TQtFrontEnd frontEnd;

@@ -134,6 +134,6 @@ QIcon ToolbarImage(const QString& name) {
   return PlaceholderImage();
 }
 
-QIcon ApplicationIcon() { return QIcon::fromTheme(QStringLiteral("corvane"), Artwork("corvane")); }
+QIcon ApplicationIcon() { return QIcon::fromTheme(QStringLiteral("org.corvane.Corvane"), Artwork("corvane")); }
 
 }  // namespace corvane
