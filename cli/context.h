@@ -63,6 +63,9 @@ class TCliContext {
   std::ostream& Out() const { return out_; }
   // --json was given.
   bool Json() const;
+  // From now on the services' questions are asked on the terminal (see
+  // TLocationsFrontEnd::askQuestions).
+  void AskQuestionsOnTerminal();
 
  private:
   // Refuses a file of a format this program does not read, before the

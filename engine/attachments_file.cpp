@@ -10,6 +10,7 @@
 #include "engine/crypt_stream.h"
 #include "engine/file_stream.h"
 #include "engine/messages.h"
+#include "engine/progress.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
 
@@ -82,12 +83,14 @@ void TPwdFileAttach::MarkDataChanged() {
 
 // --- Data ---
 
-void TPwdFileAttach::LoadFromFile(const std::string& path) {
+void TPwdFileAttach::LoadFromFile(const std::string& path, const std::function<void(std::uint64_t bytes)>& moved) {
   RequireRecordRights("L");
   const TFileInfo info = GetFileInfo(path);
   if (info.size > kLargestSize) throw TError(FormatMessage(serr_filetoobig, path));
   TFile file = TFile::Open(path, TFile::TMode::kRead);
-  TFileStream source(file);
+  TFileStream fileSource(file);
+  TProgressStream counted(fileSource, moved);
+  TStream& source = moved ? static_cast<TStream&>(counted) : fileSource;
   const TFileInformation before{Attributes, CreationTime, LastWriteTime};
   Attributes = info.attributes;
   CreationTime = info.creationTime;
@@ -168,12 +171,12 @@ std::unique_ptr<TStream> TPwdFileAttach::OpenData() {
   return std::move(open.Stream);
 }
 
-void TPwdFileAttach::SaveToFile(const std::string& path) {
+void TPwdFileAttach::SaveToFile(const std::string& path, const std::function<void(std::uint64_t bytes)>& moved) {
   std::unique_ptr<TStream> data = OpenData();
   try {
     TFile file = TFile::Open(path, TFile::TMode::kCreate);
     TFileStream out(file);
-    CopyBytes(*data, out, static_cast<std::uint64_t>(Size));
+    CopyBytes(*data, out, static_cast<std::uint64_t>(Size), moved);
     file.Close();
     // Linux keeps a file's creation time itself; the last-write time and the
     // read-only bit are what can be given back.

@@ -10,6 +10,7 @@
 // Not thread-safe: an attachment is used with its database, from one thread.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,8 +43,10 @@ class TPwdFileAttach {
   // Attaches the file at `path`: its attributes, times and content (streamed
   // into a new data block) and its name without folder. Logged as an
   // attachment change. Throws "File '%s' is too big." for 2 GiB or more,
-  // the file system's errors, "Access denied." without "L".
-  void LoadFromFile(const std::string& path);
+  // the file system's errors, "Access denied." without "L". `moved`, when
+  // given, is told every piece of the file read (in bytes) and may throw to
+  // stop.
+  void LoadFromFile(const std::string& path, const std::function<void(std::uint64_t bytes)>& moved = {});
   // Replaces the data by `length` bytes read from `source` and the file
   // information held in Attributes and the two times. The block goes into
   // this attachment's own temporary file; the next save writes it.
@@ -54,8 +57,9 @@ class TPwdFileAttach {
   std::unique_ptr<TStream> OpenData();
   // Writes the content into a new file at `path` (replacing a file there),
   // then gives it the stored last-write time (when not zero) and attributes.
-  // A file that could not be written whole is deleted again.
-  void SaveToFile(const std::string& path);
+  // A file that could not be written whole is deleted again. `moved`, when
+  // given, is told every piece written (in bytes) and may throw to stop.
+  void SaveToFile(const std::string& path, const std::function<void(std::uint64_t bytes)>& moved = {});
 
   // The stored file information, read from the data block when needed.
   std::uint64_t GetCreationTime();

@@ -14,7 +14,7 @@
 #include "app/front_end/message_box.h"
 #include "app/settings/policies.h"
 #include "app/settings/runtime_settings.h"
-#include "app/backup/safe_file_name.h"
+#include "app/backup/backup_file_name.h"
 #include "engine/messages.h"
 #include "platform/clock.h"
 #include "platform/error.h"
@@ -131,7 +131,7 @@ void BackupCommand(TPwdBase& base) {
   choice.title = FormatMessage(sbackupchoosetitle, name);
   choice.filters = {{std::string(sbackupfilesfilter), "*." + std::string(kBackupExtension)},
                     {std::string(sallfilesfilter), "*"}};
-  choice.fileName = SafeFileName(name);
+  choice.fileName = BackupFileName(name);
   choice.defaultExtension = kBackupExtension;
   const std::optional<std::string> target = FrontEnd().ChooseFileToSave(choice);
   if (!target) return;

@@ -8,7 +8,7 @@
 #include "app/front_end/front_end.h"
 #include "app/locations/known_databases.h"
 #include "app/locations/path.h"
-#include "app/backup/safe_file_name.h"
+#include "app/backup/backup_file_name.h"
 #include "cli/command.h"
 #include "cli/commands/locations_front_end.h"
 #include "cli/context.h"
@@ -31,7 +31,7 @@ std::string CurrentFolder() {
 int RunBackup(TCliContext& context, const TArguments& args) {
   TPwdBase& base = context.OpenForListing();
   std::string target = args.Argument("FILE");
-  if (target.empty()) target = JoinPath(CurrentFolder(), SafeFileName(DatabaseName(base)) + "." + std::string(kBackupExtension));
+  if (target.empty()) target = JoinPath(CurrentFolder(), BackupFileName(DatabaseName(base)) + "." + std::string(kBackupExtension));
   if (!args.Has("--force") && FileExists(target)) throw TError(FormatMessage(scli_dbexists, target));
   TLocationsFrontEnd frontEnd(context.Out(), std::cerr);
   TFrontEndInstallation installed(frontEnd);

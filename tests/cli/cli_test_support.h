@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
-namespace corvane::cli_testing {
+#include "testkit/temp_folder.h"
+
+namespace corvane::test {
 
 struct TRun {
   int exitCode = -1;
@@ -31,19 +33,8 @@ inline std::string ReadWhole(const std::string& path) {
 
 class TCliTest : public ::testing::Test {
  protected:
-  TCliTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvane-cli-XXXXXX").string();
-    const char* made = ::mkdtemp(pattern.data());
-    if (!made) ADD_FAILURE() << "mkdtemp failed";
-    folder_ = made ? made : "";
-  }
-  ~TCliTest() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
   // A path inside the test's folder.
-  std::string File(const std::string& name) const { return folder_ + "/" + name; }
+  std::string File(const std::string& name) const { return folder_ / name; }
 
   // Runs corvane-cli with `args`; `input` is its standard input. Standard
   // output goes to `outPath` when given (run.out then stays empty).
@@ -98,7 +89,7 @@ class TCliTest : public ::testing::Test {
   }
 
  private:
-  std::string folder_;
+  TTempFolder folder_;
 };
 
-}  // namespace corvane::cli_testing
+}  // namespace corvane::test

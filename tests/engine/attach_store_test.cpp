@@ -9,7 +9,7 @@
 #include "platform/file_system.h"
 #include "tests/engine/attach_test_support.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 namespace {
 
 // The bytes of the block that holds `attachment` in the saved file.
@@ -226,4 +226,4 @@ TEST_F(TAttachTest, SizesBeyondTheSignedRangeAreRefused) {
 }
 
 }  // namespace
-}  // namespace corvane::testing
+}  // namespace corvane::test

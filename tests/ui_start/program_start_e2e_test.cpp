@@ -25,8 +25,8 @@
 namespace corvane {
 namespace {
 
-using file_testing::TScopedEnv;
-using file_testing::TTempFolder;
+using test::TScopedEnv;
+using test::TTempFolder;
 
 struct TRun {
   int exitCode = -1;

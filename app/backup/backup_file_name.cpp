@@ -1,8 +1,8 @@
-#include "app/backup/safe_file_name.h"
+#include "app/backup/backup_file_name.h"
 
 namespace corvane {
 
-std::string SafeFileName(std::string_view text) {
+std::string BackupFileName(std::string_view text) {
   constexpr std::string_view kUnsafe = "/\\:\"?*><|";
   std::string name(text);
   for (char& c : name)

@@ -7,6 +7,6 @@
 namespace corvane {
 
 // `text` with each of / \ : " ? * > < | replaced by "_".
-std::string SafeFileName(std::string_view text);
+std::string BackupFileName(std::string_view text);
 
 }  // namespace corvane
