@@ -3,7 +3,7 @@
 // this test stands in for it), the start that needs the window, and the
 // provider library's own harness driving the program through its hand-off.
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,6 +108,14 @@ TEST_F(ProgramProcessTest, SecondStartHandsOverAndEndsWithTen) {
   EXPECT_EQ(plain.exitCode, 10) << plain.output;
   EXPECT_EQ(running->Receive(), TInstanceMessage::BringToFront());
   EXPECT_FALSE(running->Receive());
+}
+
+TEST_F(ProgramProcessTest, VersionIsAnsweredBeforeAnyStartUpWork) {
+  const TRun run = RunProcess(program + " --version");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, ::testing::MatchesRegex("corvane [0-9]+\\.[0-9]+[^\n]*\nCrypto\\+\\+ [0-9.]+\n"
+                                                  "zlib [^\n]+\nSQLite [^\n]+\nICU [^\n]+\nQt [0-9.]+\n"));
+  EXPECT_FALSE(std::filesystem::exists(root / "user.sqlite")) << "no settings were read";
 }
 
 TEST_F(ProgramProcessTest, StartWithoutTheSwitchNeedsTheWindow) {
