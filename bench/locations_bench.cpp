@@ -17,6 +17,7 @@
 #include "engine/dbfile.h"
 #include "engine/item.h"
 #include "platform/file_system.h"
+#include "testkit/temp_folder.h"
 
 namespace corvane {
 namespace {
@@ -29,14 +30,13 @@ constexpr int kRecordsEach = 50;
 class TScanFolder {
  public:
   TScanFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvane-scan-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    const std::string program = root_ + "/program", databases = root_ + "/databases";
+    const std::string& root = folder_.Path();
+    const std::string program = root + "/program", databases = root + "/databases";
     std::filesystem::create_directories(program);
     std::filesystem::create_directories(databases);
-    ::setenv("CORVANE_USER_REGISTRY", (root_ + "/user.sqlite").c_str(), 1);
-    ::setenv("CORVANE_MACHINE_REGISTRY", (root_ + "/machine.sqlite").c_str(), 1);
-    ::setenv("XDG_DOCUMENTS_DIR", (root_ + "/documents").c_str(), 1);
+    ::setenv("CORVANE_USER_REGISTRY", (root + "/user.sqlite").c_str(), 1);
+    ::setenv("CORVANE_MACHINE_REGISTRY", (root + "/machine.sqlite").c_str(), 1);
+    ::setenv("XDG_DOCUMENTS_DIR", (root + "/documents").c_str(), 1);
     StartSettings(program);
     LoadDatabaseFolders();
     SetUserFolders({databases});
@@ -52,12 +52,10 @@ class TScanFolder {
   ~TScanFolder() {
     KnownDatabases().clear();
     StopSettings();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
 
  private:
-  std::string root_;
+  test::TTempFolder folder_;
 };
 
 TScanFolder& Folder() {

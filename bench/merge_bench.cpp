@@ -16,21 +16,14 @@
 #include "engine/stream.h"
 #include "engine/undo.h"
 #include "platform/clock.h"
+#include "testkit/database_copy.h"
 
 namespace corvane {
 namespace {
 
-constexpr std::int32_t kFieldsPerOperation[] = {0, 1, 3, 8};
+using test::CopyOf;
 
-std::unique_ptr<TPwdBase> CopyOf(TPwdBase& base) {
-  TMemoryStream bytes;
-  base.SaveToStream(bytes);
-  bytes.Seek(0, TSeekOrigin::Begin);
-  auto copy = std::make_unique<TPwdBase>();
-  copy->Password = base.Password;
-  copy->LoadFromStream(bytes);
-  return copy;
-}
+constexpr std::int32_t kFieldsPerOperation[] = {0, 1, 3, 8};
 
 class TDrift {
  public:

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <stdexcept>
 
 #include "cli/command.h"
 #include "cli/messages.h"
@@ -12,6 +13,17 @@ const TOptionSpec* FindOption(const TCommandSpec& spec, std::string_view name) {
   for (const TOptionSpec& option : spec.options)
     if (option.name == name) return &option;
   return nullptr;
+}
+
+bool DeclaredIn(const TCommandSpec& spec, std::string_view name) {
+  if (FindOption(spec, name)) return true;
+  return std::ranges::any_of(spec.arguments, [&](const TArgumentSpec& argument) { return argument.name == name; });
+}
+
+// Asked by the context of every command, whether the command takes them or not.
+bool Shared(std::string_view name) {
+  return name == kPasswordStdinOption.name || name == kUserOption.name || name == kJsonOption.name ||
+         name == "DATABASE";
 }
 
 const std::string kEmpty;
@@ -70,19 +82,33 @@ TArguments::TArguments(const TCommandSpec& spec, const std::vector<std::string>&
       throw TUsageError(FormatMessage(scli_optionrequired, option.name), command);
 }
 
+bool TArguments::Declares(std::string_view name) const { return DeclaredIn(spec_, name); }
+
+void TArguments::RequireDeclared(std::string_view name) const {
+  if (!Declares(name) && !Shared(name))
+    throw std::logic_error("The command " + std::string(spec_.name) + " asks for '" + std::string(name) +
+                           "', which it does not declare.");
+}
+
 const std::string& TArguments::Argument(std::string_view name) const {
+  RequireDeclared(name);
   auto it = arguments_.find(name);
   return it == arguments_.end() ? kEmpty : it->second;
 }
 
-bool TArguments::Has(std::string_view option) const { return options_.find(option) != options_.end(); }
+bool TArguments::Has(std::string_view option) const {
+  RequireDeclared(option);
+  return options_.find(option) != options_.end();
+}
 
 const std::string& TArguments::Value(std::string_view option) const {
+  RequireDeclared(option);
   auto it = options_.find(option);
   return it == options_.end() ? kEmpty : it->second.front();
 }
 
 const std::vector<std::string>& TArguments::Values(std::string_view option) const {
+  RequireDeclared(option);
   auto it = options_.find(option);
   return it == options_.end() ? kNoValues : it->second;
 }

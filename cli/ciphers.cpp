@@ -57,14 +57,4 @@ std::string ParseCipherList(std::string_view list) {
   return ids;
 }
 
-std::string CipherNames(std::string_view algorithms) {
-  std::string names;
-  for (const char c : algorithms) {
-    if (!names.empty()) names += ", ";
-    const TCipherInfo* cipher = FindCipher(static_cast<std::uint8_t>(c));
-    names += cipher ? std::string(cipher->name) : std::to_string(static_cast<std::uint8_t>(c));
-  }
-  return names;
-}
-
 }  // namespace corvane

@@ -13,7 +13,4 @@ namespace corvane {
 // stored unencrypted.
 std::string ParseCipherList(std::string_view list);
 
-// "Blowfish, Twofish" for the ids in `algorithms`; an unknown id shows as its number.
-std::string CipherNames(std::string_view algorithms);
-
 }  // namespace corvane

@@ -68,6 +68,12 @@ class TArguments {
   // "--" ends the options; "--name=value" is the same as "--name value".
   TArguments(const TCommandSpec& spec, const std::vector<std::string>& args);
 
+  // The accessors below ask by the names the command declares. A name it does
+  // not declare is a fault of the program (a misspelling would otherwise read
+  // as "not given"): they throw std::logic_error for it. The options that many
+  // commands share and the DATABASE argument may be asked of any command, since
+  // the context asks for them on every run.
+
   // The positional argument `name`; empty when an optional one is absent.
   const std::string& Argument(std::string_view name) const;
   bool Has(std::string_view option) const;
@@ -77,8 +83,13 @@ class TArguments {
   // "NAME...", which takes all remaining arguments, in order.
   const std::vector<std::string>& Values(std::string_view option) const;
   const TCommandSpec& Spec() const { return spec_; }
+  // Whether the command declares the option or argument `name`: for helpers
+  // that several commands share, of which only some take an option.
+  bool Declares(std::string_view name) const;
 
  private:
+  void RequireDeclared(std::string_view name) const;
+
   const TCommandSpec& spec_;
   std::map<std::string, std::string, std::less<>> arguments_;
   std::map<std::string, std::vector<std::string>, std::less<>> options_;
@@ -95,5 +106,9 @@ struct TCommand {
 const std::vector<const TCommand*>& Commands();
 // The command named `name`; nullptr when there is none.
 const TCommand* FindCommand(std::string_view name);
+// The command whose name is nearest to the misspelt `name` (at most a third
+// of its letters changed, added or left out, and at least one); nullptr when
+// none is that near.
+const TCommand* NearestCommand(std::string_view name);
 
 }  // namespace corvane

@@ -1,5 +1,8 @@
 // The command table: every command of corvane-cli, in the order help lists them.
 
+#include <algorithm>
+#include <numeric>
+
 #include "cli/command.h"
 
 namespace corvane {
@@ -63,6 +66,39 @@ const TCommand* FindCommand(std::string_view name) {
   for (const TCommand* command : Commands())
     if (command->spec.name == name) return command;
   return nullptr;
+}
+
+namespace {
+
+// How many letters must be changed, added or left out to turn `a` into `b`.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  std::iota(row.begin(), row.end(), std::size_t{0});
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+}  // namespace
+
+const TCommand* NearestCommand(std::string_view name) {
+  const TCommand* nearest = nullptr;
+  std::size_t best = std::max<std::size_t>(1, name.size() / 3) + 1;
+  for (const TCommand* command : Commands()) {
+    const std::size_t distance = EditDistance(name, command->spec.name);
+    if (distance < best) {
+      best = distance;
+      nearest = command;
+    }
+  }
+  return nearest;
 }
 
 }  // namespace corvane

@@ -74,6 +74,8 @@ const std::string& TCliContext::DatabasePath() const { return args_.Argument("DA
 
 bool TCliContext::Json() const { return args_.Has(kJsonOption.name); }
 
+void TCliContext::AskQuestionsOnTerminal() { frontEnd_->askQuestions = true; }
+
 void TCliContext::CheckFormat() const {
   const std::string& path = DatabasePath();
   if (!FileExists(path)) throw TError(FormatMessage(scli_dbnotfound, path));

@@ -73,6 +73,9 @@ class TCliContext {
   // Starts the program's settings and folders once, for the commands that
   // work on a database (Open and Create do it themselves).
   void StartServices();
+  // From now on the services' questions are asked on the terminal (see
+  // TLocationsFrontEnd::askQuestions).
+  void AskQuestionsOnTerminal();
 
  private:
   // Refuses a file of a format this program does not read, before the

@@ -75,7 +75,8 @@ std::string UsageLine(const TCommand& command) {
 
 void PrintOverview(std::ostream& out) {
   out << "Usage: " << kProgram << " COMMAND DATABASE [ARGUMENTS] [OPTIONS]\n"
-      << "       " << kProgram << " help [COMMAND]\n\n"
+      << "       " << kProgram << " help [COMMAND]\n"
+      << "       " << kProgram << " --version\n\n"
       << "Passwords are asked on the terminal without echo, or read from standard input\n"
       << "with --password-stdin; they are never taken from the command line.\n"
       << "A command that changes a database first keeps a backup copy of its file, as\n"
@@ -126,6 +127,8 @@ void PrintManPage(std::ostream& out) {
       << ".br\n"
       << ".B corvane\\-cli help\n"
       << "[\\fICOMMAND\\fR]\n"
+      << ".br\n"
+      << ".B corvane\\-cli \\-\\-version\n"
       << ".SH DESCRIPTION\n"
       << "Each command works on one database file. Folders are named by their path from the\n"
       << "root (Work/Mail; the root is /, a leading / is optional), records by the path of\n"
@@ -148,6 +151,9 @@ void PrintManPage(std::ostream& out) {
       << "it is the first line of standard input; the password of a database user\n"
       << "(\\fB\\-\\-user\\fR) and a new password follow as the next lines. A password is\n"
       << "never taken from the command line or the environment.\n"
+      << ".PP\n"
+      << ".B \\-\\-version\n"
+      << "prints the version of the program and of the libraries it runs on.\n"
       << ".SH COMMANDS\n";
   for (const TCommand* command : Commands()) {
     const TCommandSpec& spec = command->spec;

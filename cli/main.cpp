@@ -12,6 +12,7 @@
 #include "cli/messages.h"
 #include "cli/terminal.h"
 #include "cli/terminal_text.h"
+#include "engine/library_versions.h"
 #include "engine/messages.h"
 #include "platform/error.h"
 #include "platform/secret_memory.h"
@@ -31,6 +32,11 @@ bool AsksForHelp(const std::vector<std::string>& args) {
   return false;
 }
 
+void PrintVersion(std::ostream& out) {
+  out << "corvane-cli " << CORVANE_VERSION << '\n';
+  for (const TLibraryVersion& library : LibraryVersions()) out << library.name << ' ' << library.version << '\n';
+}
+
 int Run(const std::vector<std::string>& argv) {
   if (argv.empty()) {
     PrintOverview(std::cerr);
@@ -38,8 +44,17 @@ int Run(const std::vector<std::string>& argv) {
   }
   std::string name = argv.front();
   if (name == "--help" || name == "-h") name = "help";
+  if (name == "--version") {
+    PrintVersion(std::cout);
+    return 0;
+  }
   const TCommand* command = FindCommand(name);
-  if (!command) throw TUsageError(FormatMessage(scli_unknowncommand, name));
+  if (!command) {
+    std::string message = FormatMessage(scli_unknowncommand, name);
+    if (const TCommand* nearest = NearestCommand(name))
+      message += "\n" + FormatMessage(scli_didyoumean, nearest->spec.name);
+    throw TUsageError(message);
+  }
   const std::vector<std::string> rest(argv.begin() + 1, argv.end());
   if (AsksForHelp(rest)) {
     PrintCommandHelp(std::cout, *command);

@@ -8,6 +8,7 @@ namespace corvane {
 
 // Wrong usage (exit code 2)
 constexpr std::string_view scli_unknowncommand = "Unknown command '%s'.";
+constexpr std::string_view scli_didyoumean = "Did you mean '%s'?";
 constexpr std::string_view scli_unknownoption = "Unknown option '%s'.";
 constexpr std::string_view scli_optionneedsvalue = "The option %s needs a value.";
 constexpr std::string_view scli_optionnovalue = "The option %s takes no value.";

@@ -66,7 +66,7 @@ TPwdFolder& ResolveFolder(TPwdBase& base, std::string_view utf8Path) {
     TPwdFolder* next = FindSubfolder(*folder, name);
     if (!next) {
       for (TPwdItem* child : folder->Items->Items())
-        if (!child->IsFolder() && Visible(*child) && static_cast<TPwdPassword*>(child)->Title() == name)
+        if (!child->IsFolder() && Visible(*child) && static_cast<TPwdPassword*>(child)->TitleText() == name)
           throw TError(FormatMessage(scli_notafolder, utf8Path));
       throw TError(FormatMessage(scli_foldernotfound, utf8Path));
     }
@@ -87,7 +87,7 @@ TPwdPassword& ResolveRecord(TPwdBase& base, std::string_view utf8Path) {
   TPwdFolder& folder = WalkFolders(base, names, names.size() - 1, utf8Path);
   std::vector<TPwdPassword*> matches;
   for (TPwdItem* item : folder.Items->Items())
-    if (!item->IsFolder() && Visible(*item) && static_cast<TPwdPassword*>(item)->Title() == names.back())
+    if (!item->IsFolder() && Visible(*item) && static_cast<TPwdPassword*>(item)->TitleText() == names.back())
       matches.push_back(static_cast<TPwdPassword*>(item));
   if (matches.empty()) {
     if (FindSubfolder(folder, names.back())) throw TError(FormatMessage(scli_notarecord, utf8Path));
@@ -106,7 +106,7 @@ std::string ItemPath(TPwdItem& item) {
   std::string path;
   for (TPwdItem* at = &item; at->ParentFolder(); at = at->ParentFolder()) {
     const std::string name = at->IsFolder() ? static_cast<TPwdFolder*>(at)->Name
-                                            : static_cast<TPwdPassword*>(at)->Title();
+                                            : static_cast<TPwdPassword*>(at)->TitleText();
     path.insert(0, "/" + AnsiToUtf8(name));
   }
   return path.empty() ? "/" : path;

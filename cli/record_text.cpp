@@ -9,9 +9,9 @@
 
 namespace corvane {
 
-std::string FieldTextUtf8(const TPwdField& field, bool showPassword) {
-  if (field.Kind != kKindPassword) return AnsiToUtf8(field.AsString());
-  std::string stored = field.RevealedText();
+std::string FieldTextUtf8(const TPwdField& field, const TPwdPassword& record, bool showPassword) {
+  if (field.Kind != kKindPassword) return AnsiToUtf8(field.TextIn(record));
+  std::string stored = field.RevealedTextIn(record);
   const bool empty = stored.empty();
   std::string text = showPassword ? AnsiToUtf8(stored) : empty ? std::string() : std::string(spwdhiddenvalue);
   WipeString(stored);

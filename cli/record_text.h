@@ -11,11 +11,12 @@ namespace corvane {
 class TPwdField;
 class TPwdPassword;
 
-// The text of `field` for the record its structure is bound to, in UTF-8.
-// A password field shows "******" (empty when it holds nothing) unless
-// `showPassword`; the caller has checked the right for that (RequirePasswordView).
-// Other fields follow the viewing rules of the engine.
-std::string FieldTextUtf8(const TPwdField& field, bool showPassword);
+// The text of `field` in `record` (which follows the field's structure; it
+// need not be bound), in UTF-8. A password field shows "******" (empty when
+// it holds nothing) unless `showPassword`; the caller has checked the right
+// for that (RequirePasswordView). Other fields follow the viewing rules of
+// the engine.
+std::string FieldTextUtf8(const TPwdField& field, const TPwdPassword& record, bool showPassword);
 
 // Prints a field's text and a line end; the continuation lines of a
 // multi-line value are indented by `indent` spaces, under the first line.

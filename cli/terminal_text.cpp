@@ -1,6 +1,5 @@
 #include "cli/terminal_text.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "platform/codepage.h"
@@ -26,8 +25,14 @@ std::string Escape(unsigned code) {
 
 std::string TerminalText(std::string text) {
   text = MessageToUtf8(text);
-  std::replace(text.begin(), text.end(), '\r', '\n');
-  return VisibleText(text, /*keepLines=*/true);
+  std::string lines;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r')
+      lines += text[i];
+    else if (i + 1 >= text.size() || text[i + 1] != '\n')
+      lines += '\n';
+  }
+  return VisibleText(lines, /*keepLines=*/true);
 }
 
 std::string VisibleText(std::string_view text, bool keepLines) {

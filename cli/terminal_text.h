@@ -11,8 +11,9 @@
 namespace corvane {
 
 // `text` in UTF-8 (see MessageToUtf8) with "\n" line breaks: engine
-// messages break lines with "\r". Other control characters are made visible
-// as in VisibleText.
+// messages break lines with "" or "
+". Other control characters are
+// made visible as in VisibleText.
 std::string TerminalText(std::string text);
 
 // UTF-8 `text` with every control character (C0, DEL, C1) written as an

@@ -10,6 +10,7 @@
 #include "engine/crypt_stream.h"
 #include "engine/file_stream.h"
 #include "engine/messages.h"
+#include "engine/progress.h"
 #include "platform/atomic_writer.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
@@ -109,14 +110,16 @@ void TPwdFileAttach::MarkDataChanged() {
 
 // --- Data ---
 
-void TPwdFileAttach::LoadFromFile(const std::string& path) {
+void TPwdFileAttach::LoadFromFile(const std::string& path, const std::function<void(std::uint64_t bytes)>& moved) {
   RequireRecordRights("L");
   // Opened first and described by what was opened: only a regular file is
   // read (a pipe or device is refused, never waited on).
   TFile file = TFile::Open(path, TFile::TMode::kRead);
   const TFileInfo info = file.Info();
   if (info.size > kLargestSize) throw TError(FormatMessage(serr_filetoobig, path));
-  TSizedSource source(file, info.size);
+  TSizedSource sized(file, info.size);
+  TProgressStream counted(sized, moved);
+  TStream& source = moved ? static_cast<TStream&>(counted) : sized;
   const TFileInformation before{Attributes, CreationTime, LastWriteTime};
   Attributes = info.attributes;
   CreationTime = info.creationTime;
@@ -197,14 +200,14 @@ std::unique_ptr<TStream> TPwdFileAttach::OpenData() {
   return std::move(open.Stream);
 }
 
-void TPwdFileAttach::SaveToFile(const std::string& path) {
+void TPwdFileAttach::SaveToFile(const std::string& path, const std::function<void(std::uint64_t bytes)>& moved) {
   std::unique_ptr<TStream> data = OpenData();
   // Written beside the target and renamed over it when complete: a failure
   // leaves what was at `path` as it was, and a link there that belongs to
   // someone else, a device or a folder is refused.
   TAtomicWriter writer(path);
   TFileStream out(writer.File());
-  CopyBytes(*data, out, static_cast<std::uint64_t>(Size));
+  CopyBytes(*data, out, static_cast<std::uint64_t>(Size), moved);
   // Linux keeps a file's creation time itself; the last-write time and the
   // read-only bit are what can be given back.
   const std::string& written = writer.File().Path();

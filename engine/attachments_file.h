@@ -10,6 +10,7 @@
 // Not thread-safe: an attachment is used with its database, from one thread.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,7 +47,9 @@ class TPwdFileAttach {
   // an attachment change. Throws "File '%s' is too big." for 2 GiB or more,
   // serr_filesizechanged when more data follow its size, the file system's
   // errors (also for a pipe, device or folder), "Access denied." without "L".
-  void LoadFromFile(const std::string& path);
+  // `moved`, when given, is told every piece of the file read (in bytes) and
+  // may throw to stop.
+  void LoadFromFile(const std::string& path, const std::function<void(std::uint64_t bytes)>& moved = {});
   // Replaces the data by `length` bytes read from `source` and the file
   // information held in Attributes and the two times. The block goes into
   // this attachment's own temporary file; the next save writes it.
@@ -59,8 +62,9 @@ class TPwdFileAttach {
   // time (when not zero) and attributes, replacing a file there atomically
   // (TAtomicWriter): on failure what was at `path` stays as it was. A link
   // at `path` that belongs to another user, a folder, a device or a pipe is
-  // refused.
-  void SaveToFile(const std::string& path);
+  // refused. `moved`, when given, is told every piece written (in bytes) and
+  // may throw to stop.
+  void SaveToFile(const std::string& path, const std::function<void(std::uint64_t bytes)>& moved = {});
 
   // The stored file information, read from the data block when needed.
   std::uint64_t GetCreationTime();

@@ -174,6 +174,13 @@ std::string TPwdField::RawValueIn(const TPwdPassword& record) const {
   return BytesIn(record);
 }
 
+std::string TPwdField::RevealedTextIn(const TPwdPassword& record) const {
+  std::string bytes = BytesIn(record);
+  std::string text = TextOf(bytes);
+  WipeString(bytes);
+  return text;
+}
+
 std::string TPwdField::TextOf(std::string_view bytes) const {
   switch (FieldType) {
     case kFieldDate: {

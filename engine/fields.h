@@ -81,6 +81,9 @@ class TPwdField {
   std::string TextIn(const TPwdPassword& record) const;
   // The record's value bytes as GetRawValue would give them.
   std::string RawValueIn(const TPwdPassword& record) const;
+  // The record's value as RevealedText would give it: the viewing rules are
+  // not applied, so the caller checks the right to see it.
+  std::string RevealedTextIn(const TPwdPassword& record) const;
 
   // The default value as the user sees it.
   std::string DefaultValueText() const;

@@ -2,6 +2,8 @@
 // running instance or is a synchronisation run; either ends here. Otherwise
 // this process is the running instance and shows its window.
 
+#include <QtGlobal>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "app/startup/program_start.h"
 #include "app/startup/services.h"
 #include "platform/secret_memory.h"
+#include "engine/library_versions.h"
 #include "ui/application/console_front_end.h"
 #include "ui/application/program.h"
 
@@ -17,11 +20,24 @@ namespace {
 
 constexpr int kExitError = 1;
 
+// "corvane --version": the program's version and those of the libraries it
+// runs on, answered before any start-up work.
+void PrintVersion() {
+  std::cout << "corvane " << CORVANE_VERSION << '\n';
+  for (const corvane::TLibraryVersion& library : corvane::LibraryVersions())
+    std::cout << library.name << ' ' << library.version << '\n';
+  std::cout << "Qt " << qVersion() << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace corvane;
   ForbidCoreDumps();
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    PrintVersion();
+    return 0;
+  }
   // Until the window exists, messages go to the terminal.
   TConsoleFrontEnd console(std::cerr);
   TFrontEndInstallation installed(console);

@@ -1,7 +1,9 @@
 #include "app/settings/options_save.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "app/locations/folders.h"
 #include "app/settings/app_path.h"
 #include "app/front_end/busy_cursor.h"
 #include "app/front_end/message_box.h"
@@ -9,6 +11,8 @@
 #include "app/settings/runtime_settings.h"
 #include "app/settings/settings.h"
 #include "app/settings/keys.h"
+#include "app/settings/main_options.h"
+#include "app/settings/policies.h"
 #include "engine/messages.h"
 #include "platform/error.h"
 #include "platform/locale.h"
@@ -51,6 +55,33 @@ void WriteValues(const TOptionsValues& values) {
 }
 
 }  // namespace
+
+TOptionsValues ReadOptionsValues() {
+  TOptionsValues values;
+  for (const TDatabaseFolder& folder : DatabaseFolders()) {
+    if (folder.fromPolicy)
+      ++values.policyFolderCount;
+    else
+      values.userFolders.push_back(folder.path);
+  }
+  TSettingsAccess access(false);
+  values.templateShown = !OptionLocked(MainOptionOf(setting::DbFileNameTemplate));
+  values.fileNameTemplate = values.shownTemplate = ReadSetting(setting::DbFileNameTemplate);
+  values.minBasePassword = ReadSetting(setting::MinBasePassword);
+  values.autoClose = ReadSetting(setting::AutoClose);
+  values.autoCloseSeconds = std::to_string(ReadAutoCloseSeconds());
+  values.defExpTimeEnabled = ReadSetting(setting::DefExpTimeEnabled);
+  values.defExpTime = std::to_string(ReadSetting(setting::DefExpTime));
+  values.defShowPassword = ReadSetting(setting::DefShowPassword);
+  values.expandFolders = ReadSetting(setting::ExpandFolders);
+  const TMainOption& backupOnSave = MainOptionOf(setting::BackupOnSave);
+  values.backupOnSaveEditable = !OptionLocked(backupOnSave);
+  values.backupOnSave = EffectiveOptionValue(backupOnSave) == "true";
+  values.backupCount = std::to_string(std::max(1, ReadSetting(setting::BackupCnt)));
+  values.backupFolderEditable = !OptionLocked(MainOptionOf(setting::BackupPath));
+  values.backupFolder = EffectiveOptionValue(MainOptionOf(setting::BackupPath));
+  return values;
+}
 
 TOptionsSaveResult SaveOptions(TOptionsValues& values, const TOptionsSaveHooks& hooks) {
   if (values.policyFolderCount == 0 && values.userFolders.empty()) {

@@ -1,7 +1,7 @@
 #pragma once
-// Saving the options editor's values: the checks, the questions and the
-// writes that follow OK in the options editor, as one service that any editor
-// (the window's dialog, a command) calls with its values.
+// The options editor's values: read from the store as the editor opens, and
+// saved with the checks, the questions and the writes that follow OK, as one
+// service that any editor (the window's dialog, a command) calls.
 
 #include <cstdint>
 #include <functional>
@@ -51,6 +51,13 @@ enum class TOptionsSaveResult {
   Canceled,     // the person cancelled the renaming question: the editor stays
   Failed,       // a write failed (the message was shown): the editor stays
 };
+
+// The values as the editor opens with them: the store's with the defaults
+// filled in, the folder list split into policy and user folders, and the
+// controls a policy decides shown as it sets them (the backup box checked when
+// DisableAutoBackup is 0, the policy's backup folder, the template hidden).
+// The backup count is shown as at least 1; folders with "%APP%" expanded.
+TOptionsValues ReadOptionsValues();
 
 // Runs the save. The values are updated as the editor should show them
 // afterwards: the template trimmed (or put back when the person keeps the old

@@ -72,16 +72,16 @@ class TExporter {
     if (!record.HasRights("")) return;
     record.RequireRights("P");
     if (includePasswords_) record.RequireRights("V");
-    TPwdFieldsList* structure = record.Bind();
+    const TPwdFieldsList* structure = record.EffectiveStructure();
     const std::vector<int>& columns = ColumnsOf(structure);
     TExportRow row{&record, &folder, {}};
     for (int i = 0; structure && i < structure->Count(); ++i) {
       const TPwdField& field = *structure->DisplayField(i);
       TExportValue value{columns[static_cast<std::size_t>(field.Index)], field.Number, {}};
       if (field.Kind != kKindPassword) {
-        value.text = Secret(AnsiToUtf8(field.AsString()));
+        value.text = Secret(AnsiToUtf8(field.TextIn(record)));
       } else if (includePasswords_) {
-        std::string stored = field.RevealedText();
+        std::string stored = field.RevealedTextIn(record);
         value.text = Secret(AnsiToUtf8(stored));
         WipeString(stored);
       }

@@ -29,7 +29,7 @@ class TSearch {
 
  private:
   void Record(TPwdPassword& record) {
-    TPwdFieldsList* structure = record.Bind();
+    const TPwdFieldsList* structure = record.EffectiveStructure();
     if (!structure) return;
     const TPwdField* only = fieldName_.empty() ? nullptr : structure->FieldByName(fieldName_);
     if (!fieldName_.empty() && !only) return;
@@ -40,14 +40,14 @@ class TSearch {
       const TPwdField& field = *structure->DisplayField(i);
       if (only && only != &field) continue;
       if (field.Kind == kKindPassword && !seesPasswords) continue;
-      if (Holds(field)) match.fields.push_back(&field);
+      if (Holds(field, record)) match.fields.push_back(&field);
     }
     if (!match.fields.empty()) matches_.push_back(std::move(match));
   }
 
-  bool Holds(const TPwdField& field) const {
-    if (field.Kind != kKindPassword) return ContainsTextIgnoreCase(field.AsString(), text_);
-    std::string password = field.RevealedText();
+  bool Holds(const TPwdField& field, const TPwdPassword& record) const {
+    if (field.Kind != kKindPassword) return ContainsTextIgnoreCase(field.TextIn(record), text_);
+    std::string password = field.RevealedTextIn(record);
     const bool holds = ContainsTextIgnoreCase(password, text_);
     WipeString(password);
     return holds;

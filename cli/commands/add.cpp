@@ -13,13 +13,6 @@ namespace corvane {
 
 namespace {
 
-void ApplyDefaults(TPwdFieldsList& structure) {
-  for (int i = 0; i < structure.Count(); ++i) {
-    TPwdField& field = *structure[i];
-    if (!field.DefaultValue.empty() && !IsUnloggedKind(field.Kind)) field.SetAsString(field.DefaultValueText());
-  }
-}
-
 int RunAdd(TCliContext& context, const TArguments& args) {
   context.Open(TOpenFor::Writing);
   TPwdFolder& folder = context.Folder(args.Argument("FOLDER"));
@@ -28,8 +21,8 @@ int RunAdd(TCliContext& context, const TArguments& args) {
   auto* record = static_cast<TPwdPassword*>(folder.Items->AddItem(kItemTypeRecord, false));
   try {
     record->Bind();
-    ApplyDefaults(*structure);
-    for (TFieldValue& value : values) value.field->SetAsString(value.text.Text());
+    ApplyDefaultValues(*structure);
+    for (const TFieldValue& value : values) SetFieldText(*value.field, value.text.Text());
     record->Post();
   } catch (...) {
     record->Cancel();

@@ -1,7 +1,10 @@
 // attach: files attached to a record.
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "app/attachments/attach_files.h"
 #include "cli/command.h"
 #include "cli/commands/attachment_support.h"
 #include "cli/context.h"
@@ -21,20 +24,15 @@ int RunAttach(TCliContext& context, const TArguments& args) {
   TPwdPassword& record = context.Record(args.Argument("RECORD"));
   record.RequireRights("L");
   const bool replace = args.Has("--replace");
-  for (const std::string& path : args.Values("FILE...")) {
-    const std::string name = std::filesystem::path(path).filename().string();
-    TPwdFileAttach* attachment = FindAttachment(record, name);
-    if (attachment && !replace) throw TError(FormatMessage(scli_attachmentexists, name));
-    const bool added = !attachment;
-    if (added) attachment = FilesOf(record).Add();
-    try {
-      attachment->LoadFromFile(path);
-      attachment->SetFileName(Utf8ToAnsi(name));
-    } catch (...) {
-      if (added) FilesOf(record).Delete(FilesOf(record).IndexOf(attachment));
-      throw;
-    }
-  }
+  const std::vector<std::string>& paths = args.Values("FILE...");
+  if (!replace)
+    for (const std::string& path : paths)
+      if (const std::string name = std::filesystem::path(path).filename().string(); FindAttachment(record, name))
+        throw TError(FormatMessage(scli_attachmentexists, name));
+  // Without --replace a name met twice among the files is refused too.
+  for (const TFileOutcome& outcome :
+       AttachFiles(FilesOf(record), paths, replace ? TOverwrite::All : TOverwrite::None))
+    if (!outcome.done) throw TError(FormatMessage(scli_attachmentexists, outcome.name));
   context.Save();
   return 0;
 }

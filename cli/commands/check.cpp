@@ -1,9 +1,10 @@
 // check: the attachments of a database read through, damaged ones removed.
 
+#include "app/attachments/repair.h"
 #include "cli/command.h"
 #include "cli/commands/attachment_support.h"
 #include "cli/context.h"
-#include "engine/attachments_check.h"
+#include "cli/terminal_text.h"
 #include "engine/base.h"
 #include "engine/messages.h"
 #include "platform/codepage.h"
@@ -16,15 +17,10 @@ namespace {
 int RunCheck(TCliContext& context, const TArguments& args) {
   TPwdBase& base = context.Open(TOpenFor::Writing);
   ReportArchiveWarning(base);
-  if (!args.Has("--yes") && !AskYesNo(scli_checkquestion).value_or(false)) throw TError(std::string(susercanceled), TErrorKind::Cancelled);
-  const std::vector<std::string> removed = CheckAttachments(base);
-  if (removed.empty()) {
-    context.Out() << snotcorrupted << '\n';
-    return 0;
-  }
-  context.Save();
-  context.Out() << PlainLines(scli_repaired) << '\n';
-  for (const std::string& name : removed) context.Out() << AnsiToUtf8(name) << '\n';
+  context.AskQuestionsOnTerminal();
+  const std::vector<std::string> removed = RepairAttachments(base, !args.Has("--yes"));
+  if (!removed.empty()) context.Save();
+  context.Out() << TerminalText(RepairReport(removed)) << '\n';
   return 0;
 }
 

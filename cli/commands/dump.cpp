@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "cli/ciphers.h"
+#include "app/session/cipher_captions.h"
 #include "cli/command.h"
 #include "cli/context.h"
 #include "cli/json.h"
@@ -175,11 +175,11 @@ class TDumper {
 
   void Record(TPwdPassword& record) {
     const bool reveal = showPasswords_ && record.HasRights("V");
-    TPwdFieldsList* structure = record.Bind();
+    const TPwdFieldsList* structure = record.EffectiveStructure();
     json_.Key("values").BeginArray();
     for (int i = 0; structure && i < structure->Count(); ++i) {
       const TPwdField& field = *(*structure)[i];
-      std::string text = FieldTextUtf8(field, reveal);
+      std::string text = FieldTextUtf8(field, record, reveal);
       json_.BeginObject();
       json_.Member("number", field.Number);
       json_.Member("name", Text(field.Name));

@@ -28,7 +28,7 @@ int RunEdit(TCliContext& context, const TArguments& args) {
         RequirePasswordView(record);
     const std::vector<TFieldValue> values = GivenFieldValues(context, args, structure, "edit");
     RequireRecordName(structure, values);
-    for (const TFieldValue& value : values) value.field->SetAsString(value.text.Text());
+    for (const TFieldValue& value : values) SetFieldText(*value.field, value.text.Text());
     // Post stamps "Modified" and "Modified by".
     record.Post();
   } catch (...) {

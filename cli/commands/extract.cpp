@@ -3,6 +3,7 @@
 #include <iostream>
 #include <vector>
 
+#include "app/attachments/attach_files.h"
 #include "cli/command.h"
 #include "cli/commands/attachment_support.h"
 #include "cli/context.h"
@@ -10,10 +11,8 @@
 #include "engine/attachments_list.h"
 #include "engine/base.h"
 #include "engine/messages.h"
-#include "engine/safe_file_name.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
-#include "platform/file_system.h"
 
 namespace corvane {
 
@@ -29,21 +28,13 @@ int RunExtract(TCliContext& context, const TArguments& args) {
   if (args.Values("NAME...").empty() && record.Files)
     for (int i = 0; i < record.Files->Count(); ++i) chosen.push_back((*record.Files)[i]);
 
-  std::string folder = args.Value("--to");
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  for (TPwdFileAttach* attachment : chosen) {
-    // The stored name is only trusted as far as it stays inside the folder.
-    const std::string name = SafeFileName(AnsiToUtf8(attachment->FileName));
-    const std::string target = (folder == "/" ? "" : folder) + "/" + name;
-    if (!args.Has("--force") && FileExists(target)) {
-      const std::optional<bool> yes = AskYesNo(FormatMessage(scli_overwrite, VisibleText(target)));
-      if (!yes.value_or(false)) {
-        std::cerr << FormatMessage(scli_skipped, VisibleText(target)) << '\n';
-        continue;
-      }
-    }
-    attachment->SaveToFile(target);
-    context.Out() << VisibleText(target) << '\n';
+  if (!args.Has("--force")) context.AskQuestionsOnTerminal();
+  for (const TFileOutcome& outcome :
+       ExtractFiles(chosen, args.Value("--to"), args.Has("--force") ? TOverwrite::All : TOverwrite::Ask)) {
+    if (outcome.done)
+      context.Out() << VisibleText(outcome.name) << '\n';
+    else
+      std::cerr << FormatMessage(scli_skipped, VisibleText(outcome.name)) << '\n';
   }
   return 0;
 }

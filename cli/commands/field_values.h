@@ -7,20 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/terminal.h"
+#include "app/records/record_values.h"
 
 namespace corvane {
 
 class TArguments;
 class TCliContext;
-class TPwdField;
 class TPwdFieldsList;
-
-// One value to store, in engine text.
-struct TFieldValue {
-  TPwdField* field;
-  TSecret text;
-};
 
 // The values of --field and --ask-field for fields of `structure`, in that
 // order; the asked ones are read from the context's secrets. Throws
@@ -30,9 +23,5 @@ struct TFieldValue {
 // read as one.
 std::vector<TFieldValue> GivenFieldValues(TCliContext& context, const TArguments& args,
                                           TPwdFieldsList& structure, std::string_view command);
-
-// Throws "Please enter value for %s." when the values would leave empty the
-// field that names the record (the record editor's first text field).
-void RequireRecordName(const TPwdFieldsList& structure, const std::vector<TFieldValue>& values);
 
 }  // namespace corvane

@@ -32,7 +32,7 @@ TPwdItem& ResolveItem(TPwdBase& base, std::string_view utf8Path) {
   if (!folder) return ResolveRecord(base, utf8Path);
   if (TPwdFolder* parent = folder->ParentFolder())
     for (TPwdItem* item : parent->Items->Items())
-      if (!item->IsFolder() && Visible(*item) && static_cast<TPwdPassword*>(item)->Title() == names.back())
+      if (!item->IsFolder() && Visible(*item) && static_cast<TPwdPassword*>(item)->TitleText() == names.back())
         throw TError(FormatMessage(scli_folderandrecord, utf8Path));
   return *folder;
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/messages.h"
+#include "cli/terminal_question.h"
 #include "cli/terminal_text.h"
 #include "platform/error.h"
 #include "platform/unique_fd.h"
@@ -32,6 +33,8 @@ std::string ReadLine(int fd) {
 }  // namespace
 
 TMessageAnswer TLocationsFrontEnd::ShowMessage(const TMessageRequest& request) {
+  progress_.Clear();
+  if (askQuestions && request.buttons.size() > 1) return {AskOnTerminal(request), false};
   const bool problem = request.icon == TMsgIcon::Error || request.icon == TMsgIcon::Warning;
   if (request.icon == TMsgIcon::Error) errorShown_ = true;
   (problem ? err_ : out_) << TerminalText(request.text) << '\n';
@@ -40,6 +43,7 @@ TMessageAnswer TLocationsFrontEnd::ShowMessage(const TMessageRequest& request) {
 
 TRestoreChoice TLocationsFrontEnd::AskRestore(const TRestoreQuestion& question) {
   if (restoreChoice) return *restoreChoice;
+  progress_.Clear();
   TUniqueFd tty(::open("/dev/tty", O_RDWR | O_CLOEXEC));
   if (tty.Get() < 0) throw TError(std::string(scli_restorenoterminal));
   out_.flush();
@@ -51,5 +55,17 @@ TRestoreChoice TLocationsFrontEnd::AskRestore(const TRestoreQuestion& question) 
   if (answer == "n" || answer == "N") return TRestoreChoice::AsNew;
   return TRestoreChoice::Cancel;
 }
+
+bool TLocationsFrontEnd::ProgressStart(const std::string& caption, std::uint32_t maximum) {
+  progress_.Start(caption, maximum);
+  return true;
+}
+
+bool TLocationsFrontEnd::ProgressStep(const std::string&, std::uint32_t position) {
+  progress_.Step(position);
+  return true;
+}
+
+void TLocationsFrontEnd::ProgressEnd() { progress_.End(); }
 
 }  // namespace corvane

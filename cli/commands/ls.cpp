@@ -18,7 +18,7 @@ struct TEntry {
 };
 
 std::string NameOf(TPwdItem& item) {
-  return AnsiToUtf8(item.IsFolder() ? static_cast<TPwdFolder&>(item).Name : static_cast<TPwdPassword&>(item).Title());
+  return AnsiToUtf8(item.IsFolder() ? static_cast<TPwdFolder&>(item).Name : static_cast<TPwdPassword&>(item).TitleText());
 }
 
 void Collect(TPwdFolder& folder, const std::string& prefix, bool recursive, std::vector<TEntry>& out) {

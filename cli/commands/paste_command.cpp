@@ -38,7 +38,7 @@ int RunPasteCommand(TCliContext& context, const TArguments& args, bool cut) {
   const std::string command(args.Spec().name);
   const std::vector<std::string>& paths = args.Values(kPastePaths);
   if (paths.size() < 2) throw TUsageError(FormatMessage(scli_missingargument, "FOLDER"), command);
-  const std::string& into = args.Value("--into");
+  const std::string into = args.Declares("--into") ? args.Value("--into") : std::string();
   if (!into.empty() && SameFile(into, context.DatabasePath()))
     throw TUsageError(FormatMessage(scli_intosame, into), command);
 

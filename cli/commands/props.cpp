@@ -9,6 +9,7 @@
 #include "app/backup/backup.h"
 #include "app/session/auto_close.h"
 #include "app/session/properties.h"
+#include "app/session/cipher_captions.h"
 #include "cli/ciphers.h"
 #include "cli/command.h"
 #include "cli/commands/user_support.h"

@@ -32,7 +32,6 @@ int RunSearch(TCliContext& context, const TArguments& args) {
     json->BeginArray();
   }
   for (const TRecordMatch& match : matches) {
-    match.record->Bind();
     if (json) {
       json->BeginObject();
       json->Member("id", match.record->Guid.ToString());
@@ -42,7 +41,7 @@ int RunSearch(TCliContext& context, const TArguments& args) {
       out << ItemPath(*match.record) << '\n';
     }
     for (const TPwdField* field : match.fields) {
-      std::string text = FieldTextUtf8(*field, showPassword);
+      std::string text = FieldTextUtf8(*field, *match.record, showPassword);
       if (json) {
         json->BeginObject();
         json->Member("name", AnsiToUtf8(field->Name));

@@ -19,7 +19,7 @@ int RunShow(TCliContext& context, const TArguments& args) {
   TPwdPassword& record = context.Record(args.Argument("RECORD"));
   const bool showPassword = args.Has("--show-password");
   if (showPassword) RequirePasswordView(record);
-  TPwdFieldsList* structure = record.Bind();
+  const TPwdFieldsList* structure = record.EffectiveStructure();
   const int count = structure ? structure->Count() : 0;
   if (context.Json()) {
     TJsonWriter json(context.Out());
@@ -29,7 +29,7 @@ int RunShow(TCliContext& context, const TArguments& args) {
     json.Key("fields").BeginArray();
     for (int i = 0; i < count; ++i) {
       const TPwdField& field = *structure->DisplayField(i);
-      std::string text = FieldTextUtf8(field, showPassword);
+      std::string text = FieldTextUtf8(field, record, showPassword);
       json.BeginObject();
       json.Member("name", AnsiToUtf8(field.Name));
       json.Member("number", field.Number);
@@ -45,7 +45,7 @@ int RunShow(TCliContext& context, const TArguments& args) {
   out << "Path: " << VisibleText(ItemPath(record)) << "\nId: " << record.Guid.ToString() << '\n';
   for (int i = 0; i < count; ++i) {
     const TPwdField& field = *structure->DisplayField(i);
-    std::string text = FieldTextUtf8(field, showPassword);
+    std::string text = FieldTextUtf8(field, record, showPassword);
     out << ShownName(field.Name) << ": ";
     PrintFieldValue(out, text, 4);
     WipeString(text);

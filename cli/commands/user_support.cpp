@@ -43,6 +43,7 @@ namespace {
 std::vector<TGuid> LinkedIds(const TArguments& args, std::string_view option, const TPwdBaseUsersList& users,
                              bool group) {
   std::vector<TGuid> ids;
+  if (!args.Declares(option)) return ids;  // a command that does not take it
   for (const std::string& name : args.Values(option)) {
     const TPwdBaseUser& other = FindUserEntry(users, name);
     if (IsGroup(other) == group) throw TError(FormatMessage(group ? scli_notauser : scli_notagroup, name));
@@ -59,14 +60,16 @@ void ApplyUserOptions(const TArguments& args, const TPwdBaseUsersList& users, TU
   const std::string_view leave = values.group ? "--not-member" : "--not-member-of";
   const std::string_view otherJoin = values.group ? "--member-of" : "--member";
   const std::string_view otherLeave = values.group ? "--not-member-of" : "--not-member";
+  // useradd and usermod share this; each declares only the options it takes.
+  const auto given = [&args](std::string_view option) { return args.Declares(option) && args.Has(option); };
   for (std::string_view wrong : {otherJoin, otherLeave})
-    if (args.Has(wrong))
+    if (given(wrong))
       throw TUsageError(FormatMessage(values.group ? scli_groupoption : scli_useroption, wrong), command);
-  if (args.Has("--rights")) values.checkedRights = CheckedRights(ParseRightsLetters(args.Value("--rights"), command));
-  if (args.Has("--description")) values.description = args.Value("--description");
-  if (args.Has("--disabled") && args.Has("--enabled")) throw TUsageError(std::string(scli_enableddisabled), command);
-  if (args.Has("--disabled")) values.disabled = true;
-  if (args.Has("--enabled")) values.disabled = false;
+  if (given("--rights")) values.checkedRights = CheckedRights(ParseRightsLetters(args.Value("--rights"), command));
+  if (given("--description")) values.description = args.Value("--description");
+  if (given("--disabled") && given("--enabled")) throw TUsageError(std::string(scli_enableddisabled), command);
+  if (given("--disabled")) values.disabled = true;
+  if (given("--enabled")) values.disabled = false;
   for (const TGuid& id : LinkedIds(args, join, users, values.group))
     if (std::ranges::find(values.links, id) == values.links.end()) values.links.push_back(id);
   for (const TGuid& id : LinkedIds(args, leave, users, values.group)) std::erase(values.links, id);

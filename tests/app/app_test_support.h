@@ -13,7 +13,7 @@
 #include "tests/platform/file_test_support.h"
 #include "tests/platform/registry_test_support.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 enum class TStoreMode { Ini, Registry };
 
@@ -28,13 +28,13 @@ class TAppTest : public ::testing::Test {
   // Starts the settings for the program folder in the given mode: ini mode
   // with an empty corvane.ini placed there.
   void StartIn(TStoreMode mode) {
-    if (mode == TStoreMode::Ini) file_testing::WriteText(IniPath(), "");
+    if (mode == TStoreMode::Ini) test::WriteText(IniPath(), "");
     StartSettings(program.Path());
   }
   std::string IniPath() const { return program / std::string(kIniFileName); }
 
   TTempRegistry registry;
-  file_testing::TTempFolder program;
+  test::TTempFolder program;
   TScriptedFrontEnd frontEnd;
   TFrontEndInstallation installed{frontEnd};
 };
@@ -45,4 +45,4 @@ class TAppModeTest : public TAppTest, public ::testing::WithParamInterface<TStor
   TAppModeTest() { StartIn(GetParam()); }
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

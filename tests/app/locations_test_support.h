@@ -20,7 +20,7 @@
 #include "platform/folders.h"
 #include "tests/app/app_test_support.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 inline constexpr const char* kTestPassword = "pw";
 
@@ -69,8 +69,8 @@ class TLocationsTest : public TAppTest {
     return names;
   }
 
-  file_testing::TTempFolder files;
-  file_testing::TScopedEnv documents{"XDG_DOCUMENTS_DIR", files / "documents"};
+  test::TTempFolder files;
+  test::TScopedEnv documents{"XDG_DOCUMENTS_DIR", files / "documents"};
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

@@ -18,7 +18,7 @@
 
 #include "app/front_end/front_end.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 class TScriptedFrontEnd : public TFrontEnd {
  public:
@@ -149,4 +149,4 @@ class TScriptedFrontEnd : public TFrontEnd {
   bool canceled_ = false;
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

@@ -25,7 +25,7 @@
 #include "platform/folders.h"
 #include "tests/app/locations_test_support.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // A fake clock that lists the pauses.
 class TPauseRecordingClock : public TFakeClock {
@@ -100,4 +100,4 @@ class TSessionTest : public TLocationsTest {
   std::string backupFolder = files / "backup";
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

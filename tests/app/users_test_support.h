@@ -7,7 +7,7 @@
 #include "engine/users.h"
 #include "platform/guid.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 inline TPwdBaseUser& AddUserEntry(TPwdBaseUsersList& users, const std::string& name, const std::string& rights,
                                   std::uint8_t type = kUserDatabase, const TGuid& guid = TGuid::Create()) {
@@ -19,4 +19,4 @@ inline TPwdBaseUser& AddUserEntry(TPwdBaseUsersList& users, const std::string& n
   return *users.Add(std::move(entry));
 }
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

@@ -10,7 +10,7 @@
 #include "platform/file_system.h"
 #include "tests/cli/cli_test_support.h"
 
-namespace corvane::cli_testing {
+namespace corvane::test {
 namespace {
 
 using ::testing::HasSubstr;
@@ -150,4 +150,4 @@ TEST_F(AttachTest, CheckRemovesADamagedAttachmentAndSaysSo) {
 }
 
 }  // namespace
-}  // namespace corvane::cli_testing
+}  // namespace corvane::test

@@ -18,8 +18,9 @@
 
 #include "platform/registry.h"
 #include "tests/platform/file_test_support.h"
+#include "testkit/temp_folder.h"
 
-namespace corvane::cli_testing {
+namespace corvane::test {
 
 struct TRun {
   int exitCode = -1;
@@ -34,20 +35,10 @@ inline std::string ReadWhole(const std::string& path) {
 
 class TCliTest : public ::testing::Test {
  protected:
-  TCliTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvane-cli-XXXXXX").string();
-    const char* made = ::mkdtemp(pattern.data());
-    if (!made) ADD_FAILURE() << "mkdtemp failed";
-    folder_ = made ? made : "";
-    AllowShortMasterPasswords();
-  }
-  ~TCliTest() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
+  TCliTest() { AllowShortMasterPasswords(); }
 
   // A path inside the test's folder.
-  std::string File(const std::string& name) const { return folder_ + "/" + name; }
+  std::string File(const std::string& name) const { return folder_ / name; }
 
   // Runs corvane-cli with `args`; `input` is its standard input. Standard
   // output goes to `outPath` when given (run.out then stays empty). Runs
@@ -108,11 +99,11 @@ class TCliTest : public ::testing::Test {
   // minimum length has a test of its own, which puts it back.
   void AllowShortMasterPasswords() const {
     const std::string registry = File(".registry.sqlite");
-    file_testing::TScopedEnv user("CORVANE_USER_REGISTRY", registry);
+    TScopedEnv user("CORVANE_USER_REGISTRY", registry);
     TRegKey::Create(THive::CurrentUser, "Software\\Corvane").SetDWord("MinBasePassword", 1);
   }
 
-  std::string folder_;
+  TTempFolder folder_;
 };
 
-}  // namespace corvane::cli_testing
+}  // namespace corvane::test

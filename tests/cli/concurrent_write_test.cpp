@@ -20,7 +20,7 @@
 namespace corvane {
 namespace {
 
-using namespace corvane::cli_testing;
+using namespace corvane::test;
 using ::testing::AnyOf;
 using ::testing::HasSubstr;
 

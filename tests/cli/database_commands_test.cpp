@@ -15,9 +15,9 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-using cli_testing::TRun;
+using test::TRun;
 
-class DatabaseCommands : public cli_testing::TCliTest {
+class DatabaseCommands : public test::TCliTest {
  protected:
   // Adds the user Clerk (rights `rights`, password "clerkpw") through the engine.
   void AddClerk(const std::string& path, const std::string& rights, bool requireLogon) {
@@ -122,7 +122,7 @@ TEST_F(DatabaseCommands, CreateRefusals) {
   const TRun taken = Run({"create", File("taken.cvd"), "--name", "N", "--password-stdin"}, "secret\n");
   EXPECT_EQ(taken.exitCode, 1);
   EXPECT_THAT(taken.err, HasSubstr("already exists"));
-  EXPECT_EQ(cli_testing::ReadWhole(File("taken.cvd")), "keep me");
+  EXPECT_EQ(test::ReadWhole(File("taken.cvd")), "keep me");
 }
 
 TEST_F(DatabaseCommands, WithoutATerminalThePasswordMustComeFromStdin) {
@@ -143,8 +143,8 @@ TEST_F(DatabaseCommands, OpeningFailures) {
     newer.seekp(6);
     newer.put(static_cast<char>(240)).put(0);
   }
-  const std::string newerBefore = cli_testing::ReadWhole(File("newer.cvd"));
-  std::ofstream(File("short.cvd"), std::ios::binary) << cli_testing::ReadWhole(db).substr(0, 60);
+  const std::string newerBefore = test::ReadWhole(File("newer.cvd"));
+  std::ofstream(File("short.cvd"), std::ios::binary) << test::ReadWhole(db).substr(0, 60);
   struct TCase {
     std::vector<std::string> args;
     std::string input;
@@ -169,7 +169,7 @@ TEST_F(DatabaseCommands, OpeningFailures) {
     EXPECT_THAT(run.err, HasSubstr(c.message));
     EXPECT_THAT(run.err, Not(HasSubstr("\r")));
   }
-  EXPECT_EQ(cli_testing::ReadWhole(File("newer.cvd")), newerBefore);
+  EXPECT_EQ(test::ReadWhole(File("newer.cvd")), newerBefore);
 }
 
 TEST_F(DatabaseCommands, ADatabaseHeldByAnotherWriterIsReadButNotWritten) {
@@ -177,12 +177,12 @@ TEST_F(DatabaseCommands, ADatabaseHeldByAnotherWriterIsReadButNotWritten) {
   TPwdBase holder;
   holder.FileName = db;
   holder.Open("secret");
-  const std::string before = cli_testing::ReadWhole(db);
+  const std::string before = test::ReadWhole(db);
   EXPECT_EQ(RunOpen("ls", db).exitCode, 0);
   const TRun mkdir = RunOpen("mkdir", db, {"Work"});
   EXPECT_EQ(mkdir.exitCode, 1);
   EXPECT_THAT(mkdir.err, HasSubstr("could only be opened read-only"));
-  EXPECT_EQ(cli_testing::ReadWhole(db), before);
+  EXPECT_EQ(test::ReadWhole(db), before);
 }
 
 TEST_F(DatabaseCommands, UserLogon) {
@@ -246,14 +246,14 @@ TEST_F(DatabaseCommands, EngineMessagesQuotingNamesAreShownInUtf8) {
 
 TEST_F(DatabaseCommands, EverySaveFirstKeepsABackupOfTheFileAsItWas) {
   const std::string db = CreateDatabase();
-  const std::string created = cli_testing::ReadWhole(db);
+  const std::string created = test::ReadWhole(db);
   ASSERT_EQ(RunOpen("mkdir", db, {"Work"}).exitCode, 0);
   const std::filesystem::path backups = File(".documents/My databases/Backup");
   std::vector<std::filesystem::path> copies;
   for (const auto& entry : std::filesystem::directory_iterator(backups)) copies.push_back(entry.path());
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_THAT(copies[0].filename().string(), ::testing::MatchesRegex("test_[0-9]{8}_[0-9]{6}\\.cvb"));
-  EXPECT_EQ(cli_testing::ReadWhole(copies[0].string()), created);
+  EXPECT_EQ(test::ReadWhole(copies[0].string()), created);
 }
 
 TEST_F(DatabaseCommands, ARelativePathNamesTheFileInTheCurrentFolder) {
@@ -286,7 +286,7 @@ TEST_F(DatabaseCommands, PasswdCiphersOnlyKeepsThePassword) {
 
 TEST_F(DatabaseCommands, PasswdRefusalsChangeNothing) {
   const std::string db = CreateDatabase();
-  const std::string before = cli_testing::ReadWhole(db);
+  const std::string before = test::ReadWhole(db);
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{}, "Empty password."},  // an empty new password without --ciphers
       {{"--ciphers", ","}, "At least one cipher is needed"},
@@ -298,7 +298,7 @@ TEST_F(DatabaseCommands, PasswdRefusalsChangeNothing) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.err, HasSubstr(message));
   }
-  EXPECT_EQ(cli_testing::ReadWhole(db), before);
+  EXPECT_EQ(test::ReadWhole(db), before);
 }
 
 }  // namespace

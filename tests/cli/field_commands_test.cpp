@@ -12,10 +12,10 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
-using cli_testing::ReadWhole;
-using cli_testing::TRun;
+using test::ReadWhole;
+using test::TRun;
 
-class FieldCommands : public cli_testing::TCliTest {
+class FieldCommands : public test::TCliTest {
  protected:
   FieldCommands() : db(CreateDatabase()) {
     EXPECT_EQ(RunOpen("mkdir", db, {"Work"}).exitCode, 0);

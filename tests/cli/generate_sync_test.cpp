@@ -22,8 +22,8 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-using cli_testing::ReadWhole;
-using cli_testing::TRun;
+using test::ReadWhole;
+using test::TRun;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -32,7 +32,7 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-using GenerateCommand = cli_testing::TCliTest;
+using GenerateCommand = test::TCliTest;
 
 TEST_F(GenerateCommand, PrintsCountPasswordsOfTheLengthFromTheChosenClasses) {
   const TRun run = Run({"generate", "--length", "40", "--digits", "--count", "3"});
@@ -74,7 +74,7 @@ TEST_F(GenerateCommand, RefusesALengthOrCountOutOfRange) {
   }
 }
 
-class SyncCommand : public cli_testing::TCliTest {
+class SyncCommand : public test::TCliTest {
  protected:
   SyncCommand() : local(CreateDatabase("local.cvd")) {
     EXPECT_EQ(RunOpen("mkdir", local, {"Work"}).exitCode, 0);
@@ -121,7 +121,7 @@ TEST_F(SyncCommand, ARemoteWithAnotherPasswordTakesTheNextLineAndAForeignDatabas
   EXPECT_THAT(run.err, HasSubstr("not copies of the same database"));
 }
 
-class ExpiredCommand : public cli_testing::TCliTest {
+class ExpiredCommand : public test::TCliTest {
  protected:
   ExpiredCommand() {
     CreateFolder(folder);
@@ -143,8 +143,8 @@ class ExpiredCommand : public cli_testing::TCliTest {
   }
 
   std::string folder = File("bases");
-  file_testing::TScopedEnv userRegistry{"CORVANE_USER_REGISTRY", File(".registry.sqlite")};
-  file_testing::TScopedEnv machineRegistry{"CORVANE_MACHINE_REGISTRY", File(".registry.sqlite")};
+  test::TScopedEnv userRegistry{"CORVANE_USER_REGISTRY", File(".registry.sqlite")};
+  test::TScopedEnv machineRegistry{"CORVANE_MACHINE_REGISTRY", File(".registry.sqlite")};
 };
 
 TEST_F(ExpiredCommand, ListsTheDatabasesWithExpiredRecordsAndSaysWhenThereAreNone) {

@@ -13,7 +13,7 @@
 #include "platform/file_system.h"
 #include "tests/cli/cli_test_support.h"
 
-namespace corvane::cli_testing {
+namespace corvane::test {
 namespace {
 
 using ::testing::HasSubstr;
@@ -157,4 +157,4 @@ TEST_F(HostileFilesTest, PipesDevicesAndEndlessInputAreRefusedWithoutWaiting) {
 }
 
 }  // namespace
-}  // namespace corvane::cli_testing
+}  // namespace corvane::test

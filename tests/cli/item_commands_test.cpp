@@ -14,15 +14,15 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-using cli_testing::ReadWhole;
-using cli_testing::TRun;
+using test::ReadWhole;
+using test::TRun;
 
 // A database with:
 //   Work/ Work/Mail/ Work/Mail/Gmail (user me@example.org, password hunter2)
 //   Archive/ Shop (user buyer) Vault (password vaultpw)
 // and the user Clerk (password clerkpw, rights "IUD"), who may neither
 // change nor delete Vault, and may not view passwords.
-class ItemCommands : public cli_testing::TCliTest {
+class ItemCommands : public test::TCliTest {
  protected:
   ItemCommands() : db(CreateDatabase()) {
     Change([](TPwdBase& base) {

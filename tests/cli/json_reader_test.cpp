@@ -10,7 +10,7 @@
 namespace corvane {
 namespace {
 
-using testing_support::ErrorOf;
+using test::ErrorOf;
 
 TEST(JsonReader, ReadsValuesWithEscapesInOrder) {
   const TJsonValue value = ParseJson(

@@ -20,9 +20,9 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-using cli_testing::TRun;
+using test::TRun;
 
-class LocationsCommands : public cli_testing::TCliTest {
+class LocationsCommands : public test::TCliTest {
  protected:
   LocationsCommands() {
     CreateFolder(first);
@@ -39,9 +39,9 @@ class LocationsCommands : public cli_testing::TCliTest {
 
   std::string first = File("first"), second = File("second");
   // The registry the program runs with, for the test's own writes.
-  file_testing::TScopedEnv userRegistry{"CORVANE_USER_REGISTRY", File(".registry.sqlite")};
-  file_testing::TScopedEnv machineRegistry{"CORVANE_MACHINE_REGISTRY", File(".registry.sqlite")};
-  file_testing::TScopedEnv documents{"XDG_DOCUMENTS_DIR", File("documents")};
+  test::TScopedEnv userRegistry{"CORVANE_USER_REGISTRY", File(".registry.sqlite")};
+  test::TScopedEnv machineRegistry{"CORVANE_MACHINE_REGISTRY", File(".registry.sqlite")};
+  test::TScopedEnv documents{"XDG_DOCUMENTS_DIR", File("documents")};
 };
 
 // Runs in `folder` as the current folder.
@@ -60,7 +60,7 @@ TEST_F(LocationsCommands, DatabasesShowsCaptionsFilesAndReadOnlyState) {
   MakeDatabase(first + "/CVBase1.dat", "Personal");
   MakeDatabase(first + "/CVBase2.dat", "Work");
   MakeDatabase(second + "/CVBase1.dat", "Personal");
-  file_testing::WriteText(second + "/CVBase1.dat.lock", "");
+  test::WriteText(second + "/CVBase1.dat.lock", "");
   SetReadOnly(first + "/CVBase2.dat", true);
 
   const TRun text = Run({"databases"});
@@ -83,7 +83,7 @@ TEST_F(LocationsCommands, BackupNamesTheCopyAfterTheDatabaseAndKeepsExistingFile
   TRun run = Run({"backup", database});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "The database 'Home/Mail: old' was successfully backed up as " + copy + "\n");
-  EXPECT_EQ(file_testing::ReadText(copy), file_testing::ReadText(database));
+  EXPECT_EQ(test::ReadText(copy), test::ReadText(database));
 
   run = Run({"backup", database});
   EXPECT_EQ(run.exitCode, 1);
@@ -112,10 +112,10 @@ TEST_F(LocationsCommands, RestoreAsksOrTakesTheAnswerFromAnOption) {
   run = Run({"restore", backup, "--over"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.out, HasSubstr(existing + "\n"));
-  EXPECT_EQ(file_testing::ReadText(existing), file_testing::ReadText(backup));
+  EXPECT_EQ(test::ReadText(existing), test::ReadText(backup));
   EXPECT_TRUE(GetFileInfo(existing).IsReadOnly());
 
-  file_testing::WriteText(File("notes.txt"), "no database");
+  test::WriteText(File("notes.txt"), "no database");
   run = Run({"restore", File("notes.txt"), "--as-new"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_THAT(run.err, HasSubstr("Invalid database signature."));

@@ -13,12 +13,12 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-using cli_testing::ReadWhole;
-using cli_testing::TRun;
+using test::ReadWhole;
+using test::TRun;
 
 constexpr std::int32_t kTitle = 0, kUser = 1, kPassword = 8, kDescription = 4;
 
-class LogExportCommands : public cli_testing::TCliTest {
+class LogExportCommands : public test::TCliTest {
  protected:
   LogExportCommands() : db(CreateDatabase()) {
     // Records in the root and in a subfolder with its own structure, and

@@ -8,7 +8,7 @@
 #include "tests/cli/cli_test_support.h"
 #include "tests/support/core_dump_guards.h"
 
-namespace corvane::cli_testing {
+namespace corvane::test {
 namespace {
 
 using ::testing::HasSubstr;
@@ -17,7 +17,7 @@ class MasterPasswordTest : public TCliTest {
  protected:
   // Sets the settings' minimum length, or with nullopt leaves the default.
   void SetMinimum(std::optional<std::uint32_t> minimum) {
-    file_testing::TScopedEnv user("CORVANE_USER_REGISTRY", File(".registry.sqlite"));
+    test::TScopedEnv user("CORVANE_USER_REGISTRY", File(".registry.sqlite"));
     TRegKey key = TRegKey::Create(THive::CurrentUser, "Software\\Corvane");
     if (minimum) {
       key.SetDWord("MinBasePassword", *minimum);
@@ -79,10 +79,10 @@ TEST_F(MasterPasswordTest, ACharacterTheCodePageCannotHoldIsNotNamedForAPassword
 TEST_F(MasterPasswordTest, TheProgramForbidsCoreImagesOfItselfAtStart) {
   const std::string db = CreateDatabase();
   // Waits for the password on its input: the guards must come before that.
-  const testing_support::TCoreDumpGuards guards = testing_support::WatchCoreDumpGuards({CORVANE_CLI, "ls", db, "--password-stdin"});
+  const test::TCoreDumpGuards guards = test::WatchCoreDumpGuards({CORVANE_CLI, "ls", db, "--password-stdin"});
   EXPECT_TRUE(guards.madeUndumpable);
   EXPECT_TRUE(guards.coreLimitZero);
 }
 
 }  // namespace
-}  // namespace corvane::cli_testing
+}  // namespace corvane::test

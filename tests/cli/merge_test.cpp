@@ -12,10 +12,10 @@ namespace corvane {
 namespace {
 
 using ::testing::HasSubstr;
-using cli_testing::ReadWhole;
-using cli_testing::TRun;
+using test::ReadWhole;
+using test::TRun;
 
-class MergeCommand : public cli_testing::TCliTest {
+class MergeCommand : public test::TCliTest {
  protected:
   MergeCommand() : target(CreateDatabase("target.cvd")) {
     EXPECT_EQ(RunOpen("mkdir", target, {"Work"}).exitCode, 0);

@@ -3,12 +3,14 @@
 #include <gmock/gmock.h>
 
 #include "cli/paths.h"
+#include "tests/support/error_of.h"
 #include "engine/base.h"
 #include "platform/error.h"
 
 namespace corvane {
 namespace {
 
+using test::ErrorOf;
 using ::testing::HasSubstr;
 
 TPwdFolder* AddFolder(TPwdFolder& parent, const std::string& name) {
@@ -23,16 +25,6 @@ TPwdPassword* AddRecord(TPwdFolder& parent, const std::string& title) {
   record->Bind()->TitleField()->SetAsString(title);
   record->Post();
   return record;
-}
-
-template <class TAction>
-std::string ErrorOf(TAction action) {
-  try {
-    action();
-  } catch (const TError& error) {
-    return error.what();
-  }
-  return "no error";
 }
 
 class ItemPaths : public ::testing::Test {

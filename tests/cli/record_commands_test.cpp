@@ -13,9 +13,9 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-using cli_testing::TRun;
+using test::TRun;
 
-class RecordCommands : public cli_testing::TCliTest {
+class RecordCommands : public test::TCliTest {
  protected:
   RecordCommands() : db(CreateDatabase()) {}
 
@@ -67,7 +67,7 @@ TEST_F(RecordCommands, AddSetsFieldsAndShowMasksPasswords) {
 }
 
 TEST_F(RecordCommands, AddRefusalsLeaveTheDatabaseAsItWas) {
-  const std::string before = cli_testing::ReadWhole(db);
+  const std::string before = test::ReadWhole(db);
   struct TCase {
     std::vector<std::string> args;
     int exitCode;
@@ -89,7 +89,7 @@ TEST_F(RecordCommands, AddRefusalsLeaveTheDatabaseAsItWas) {
     EXPECT_THAT(run.err, HasSubstr(c.message));
     EXPECT_EQ(run.out, "");
   }
-  EXPECT_EQ(cli_testing::ReadWhole(db), before);
+  EXPECT_EQ(test::ReadWhole(db), before);
 }
 
 TEST_F(RecordCommands, AddStartsFromTheDefaultValues) {

@@ -9,7 +9,7 @@
 #include "engine/folder.h"
 #include "tests/cli/cli_test_support.h"
 
-namespace corvane::cli_testing {
+namespace corvane::test {
 namespace {
 
 using ::testing::HasSubstr;
@@ -89,4 +89,4 @@ TEST_F(ShownNamesTest, FolderNamesNoPathCouldReachAreRefused) {
 }
 
 }  // namespace
-}  // namespace corvane::cli_testing
+}  // namespace corvane::test

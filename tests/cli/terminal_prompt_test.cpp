@@ -28,7 +28,7 @@ struct TTerminalRun {
   bool echoBackOn = false;  // the terminal echoes again afterwards
 };
 
-class TerminalPrompt : public cli_testing::TCliTest {
+class TerminalPrompt : public test::TCliTest {
  protected:
   // Runs corvane-cli; when the i-th prompt (its text ends with ": ") shows,
   // types answers[i] and Enter.
@@ -93,7 +93,7 @@ class TerminalPrompt : public cli_testing::TCliTest {
     run.echoBackOn = ::tcgetattr(observer, &modes) == 0 && (modes.c_lflag & ECHO);
     ::close(observer);
     ::close(master);
-    run.err = cli_testing::ReadWhole(err);
+    run.err = test::ReadWhole(err);
     return run;
   }
 };

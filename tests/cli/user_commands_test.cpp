@@ -11,9 +11,9 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-using cli_testing::TRun;
+using test::TRun;
 
-class UserCommands : public cli_testing::TCliTest {
+class UserCommands : public test::TCliTest {
  protected:
   UserCommands() : db(CreateDatabase()) {}
 
@@ -84,7 +84,7 @@ TEST_F(UserCommands, TheUserDialogsRulesRefuse) {
       {{"usermod", db, "Clerk", "--disabled", "--enabled"}, "", 2, "exclude each other"},
       {{"userdel", db, "Default"}, "", 1, "The default user cannot be deleted."},
   };
-  const std::string before = cli_testing::ReadWhole(db);
+  const std::string before = test::ReadWhole(db);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[2] + " " + c.message);
     std::vector<std::string> args = c.args;
@@ -93,13 +93,13 @@ TEST_F(UserCommands, TheUserDialogsRulesRefuse) {
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_THAT(run.err, HasSubstr(c.message));
   }
-  EXPECT_EQ(cli_testing::ReadWhole(db), before) << "nothing was saved";
+  EXPECT_EQ(test::ReadWhole(db), before) << "nothing was saved";
 }
 
 TEST_F(UserCommands, ChangesNeedAnAdministratorAndAWritableDatabase) {
   AddClerk();
   Ok("mkdir", {"Work"});
-  const std::string before = cli_testing::ReadWhole(db);
+  const std::string before = test::ReadWhole(db);
   const std::vector<std::vector<std::string>> commands = {
       {"useradd", "Bob", "--group"}, {"usermod", "Clerk", "--rights", "IUD"}, {"userdel", "Clerk"},
       {"props", "--set", "description=Mine"}, {"perm", "Work", "--grant", "Clerk=IUD"}, {"perm", "Work", "--own"}};
@@ -114,7 +114,7 @@ TEST_F(UserCommands, ChangesNeedAnAdministratorAndAWritableDatabase) {
   EXPECT_THAT(wrong.err, HasSubstr("The password is incorrect."));
   EXPECT_EQ(As("Clerk", "users", {}).exitCode, 0) << "anybody may look";
   EXPECT_EQ(As("Clerk", "props", {}).exitCode, 0);
-  EXPECT_EQ(cli_testing::ReadWhole(db), before);
+  EXPECT_EQ(test::ReadWhole(db), before);
 
   TPwdBase holder;  // another program writing the database
   holder.FileName = db;
@@ -156,14 +156,14 @@ TEST_F(UserCommands, PropertiesAreShownAndChangedWithTheDialogsChecks) {
       {"ciphers=", 1, "At least one cipher is needed"},
       {"description", 2, "A property is given as KEY=VALUE"},
   };
-  const std::string before = cli_testing::ReadWhole(db);
+  const std::string before = test::ReadWhole(db);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.set);
     const TRun run = RunOpen("props", db, {"--set", c.set});
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_THAT(run.err, HasSubstr(c.message));
   }
-  EXPECT_EQ(cli_testing::ReadWhole(db), before);
+  EXPECT_EQ(test::ReadWhole(db), before);
 }
 
 TEST_F(UserCommands, RequiredLogonTakesTheDefaultUsersRights) {

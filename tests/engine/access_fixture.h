@@ -14,7 +14,7 @@
 #include "engine/users.h"
 #include "platform/clock.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // Built-in field numbers used by the tests.
 inline constexpr std::int32_t kTitle = 0;
@@ -80,4 +80,4 @@ class TAccessFixture : public ::testing::Test {
   TPwdBase base;
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "tests/engine/attach_test_support.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 namespace {
 
 void FlipByte(const std::string& path, std::size_t at) {
@@ -106,4 +106,4 @@ TEST(SafeFileName, KeepsPlainNamesAndConfinesTheRest) {
 }
 
 }  // namespace
-}  // namespace corvane::testing
+}  // namespace corvane::test

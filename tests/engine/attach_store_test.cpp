@@ -12,7 +12,7 @@
 #include "platform/file_system.h"
 #include "tests/engine/attach_test_support.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 namespace {
 
 std::set<std::string> FilesIn(const std::string& folder) {
@@ -277,4 +277,4 @@ TEST_F(TAttachTest, SizesBeyondTheSignedRangeAreRefused) {
 }
 
 }  // namespace
-}  // namespace corvane::testing
+}  // namespace corvane::test

@@ -12,7 +12,7 @@
 #include "engine/cipher_registry.h"
 #include "tests/engine/dbfile_test_support.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // Content of `size` bytes that compresses poorly, so encoded sizes follow it.
 inline std::string Noise(std::size_t size, unsigned seed) {
@@ -73,4 +73,4 @@ class TAttachTest : public ::testing::Test {
   TPwdPassword* record_ = nullptr;
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

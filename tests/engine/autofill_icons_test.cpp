@@ -12,7 +12,7 @@
 namespace corvane {
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::test;
 
 std::string Expected(const std::string& text) {
   std::string digest(CryptoPP::SHA1::DIGESTSIZE, '\0');

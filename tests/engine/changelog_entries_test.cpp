@@ -10,11 +10,11 @@
 namespace corvane {
 namespace {
 
-using testing::kPassword;
-using testing::kTitle;
-using testing::kUrl;
-using testing::kUserName;
-using testing::TAccessFixture;
+using test::kPassword;
+using test::kTitle;
+using test::kUrl;
+using test::kUserName;
+using test::TAccessFixture;
 
 class ChangeLog : public TAccessFixture {
  protected:

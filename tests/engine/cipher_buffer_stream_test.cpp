@@ -10,8 +10,8 @@
 namespace corvane {
 namespace {
 
-using testing::Bytes;
-using testing::NoiseBytes;
+using test::Bytes;
+using test::NoiseBytes;
 
 constexpr std::uint32_t kMask = TCipherBufferStream::kSizeMask;
 
@@ -22,7 +22,7 @@ Bytes Buffered(const Bytes& data, std::size_t firstBlockMin) {
   TCipherBufferStream buffer(sink, sink, firstBlockMin);
   buffer.WriteBuffer(data);
   buffer.Finish();
-  return testing::ToBytes(sink.Data());
+  return test::ToBytes(sink.Data());
 }
 
 std::uint32_t Word(const Bytes& b, std::size_t at) {

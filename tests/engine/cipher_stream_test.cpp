@@ -17,8 +17,8 @@
 namespace corvane {
 namespace {
 
-using testing::Bytes;
-using testing::NoiseBytes;
+using test::Bytes;
+using test::NoiseBytes;
 
 const std::string kPassword = "chain";
 
@@ -31,7 +31,7 @@ Bytes EncryptInCalls(std::uint8_t id, const Bytes& data, std::initializer_list<s
     layer.WriteBuffer({data.data() + at, n});
     at += n;
   }
-  return testing::ToBytes(sink.Data());
+  return test::ToBytes(sink.Data());
 }
 
 TEST(CipherStream, CipherSeesChunksOf8192FromTheStartOfEachCall) {
@@ -76,7 +76,7 @@ TEST(CipherStream, ChainAppliesTheFirstIdFirst) {
                        sha256, data);
   expected = cbc(CryptoPP::Blowfish::Encryption(), CryptoPP::CBC_Mode<CryptoPP::Blowfish>::Encryption(), sha384,
                  expected);
-  EXPECT_EQ(testing::ToBytes(sink.Data()), expected);
+  EXPECT_EQ(test::ToBytes(sink.Data()), expected);
 
   TMemoryStream source(expected);
   Bytes back(64);

@@ -8,13 +8,14 @@
 #include "engine/messages.h"
 #include "engine/zlib_stream.h"
 #include "platform/error.h"
+#include "tests/support/error_of.h"
 #include "tests/engine/crypt_test_support.h"
 
 namespace corvane {
 namespace {
 
-using testing::Bytes;
-using testing::TContainerOptions;
+using test::Bytes;
+using test::TContainerOptions;
 
 struct TValues {
   std::string plainText, secretText;
@@ -25,7 +26,7 @@ struct TValues {
 const TValues kValues{"listed name", "secret text", 4711};
 
 Bytes Write(const TContainerOptions& options) {
-  return testing::WriteContainer(options, [](TCryptStream& s) {
+  return test::WriteContainer(options, [](TCryptStream& s) {
     s.WriteString(kValues.plainText, true);
     s.WriteString(kValues.secretText, false);
     s.WriteInt32(kValues.number, false);
@@ -36,7 +37,7 @@ Bytes Write(const TContainerOptions& options) {
 std::optional<TValues> Read(const Bytes& data, const TContainerOptions& options) {
   try {
     TValues values;
-    testing::ReadContainer(data, options, [&](TCryptStream& s) {
+    test::ReadContainer(data, options, [&](TCryptStream& s) {
       values.plainText = s.ReadString(true);
       values.secretText = s.ReadString(false);
       values.number = s.ReadInt32(false);
@@ -68,14 +69,10 @@ TEST(CryptDamage, EveryTruncationOfSmallDataIsAnError) {
   }
 }
 
-std::string ErrorOf(const std::function<void(TCryptStream&)>& body, const Bytes& data,
-                    const TContainerOptions& options) {
-  try {
-    testing::ReadContainer(data, options, body);
-  } catch (const TError& e) {
-    return e.what();
-  }
-  return "(no error)";
+// The error of reading `data` with `body`; "(no error)" when it reads.
+std::string ReadError(const std::function<void(TCryptStream&)>& body, const Bytes& data,
+                      const TContainerOptions& options) {
+  return test::ErrorOf([&] { test::ReadContainer(data, options, body); });
 }
 
 // Damage that inflates without a zlib error can shorten a length, so the
@@ -104,7 +101,7 @@ TEST(CryptDamage, SmallDataAreCheckedWholeEvenWhenOnlyTheFirstValueIsRead) {
   // Without ciphers the block is the folded zlib stream and its padding, so
   // the checksum at the zlib stream's end can be damaged on purpose.
   const TContainerOptions plain{.algorithms = "", .twoPart = false, .firstBlockMin = 0};
-  const Bytes data = testing::WriteContainer(plain, [](TCryptStream& s) {
+  const Bytes data = test::WriteContainer(plain, [](TCryptStream& s) {
     s.WriteString("first", false);
     s.WriteString("second", false);
   });
@@ -123,8 +120,8 @@ TEST(CryptDamage, SmallDataAreCheckedWholeEvenWhenOnlyTheFirstValueIsRead) {
   damaged.insert(damaged.end(), block.begin(), block.end());
 
   auto readFirst = [](TCryptStream& s) { EXPECT_EQ(s.ReadString(false), "first"); };
-  EXPECT_EQ(ErrorOf(readFirst, data, plain), "(no error)");
-  EXPECT_EQ(ErrorOf(readFirst, damaged, plain), serr_invalidpassword);
+  EXPECT_EQ(ReadError(readFirst, data, plain), "(no error)");
+  EXPECT_EQ(ReadError(readFirst, damaged, plain), serr_invalidpassword);
 }
 
 TEST(CryptDamage, TruncatedOrFlippedBodyIsAnErrorOrHarmless) {
@@ -149,13 +146,13 @@ TEST(CryptDamage, LengthsBeyondTheDataAreReadErrors) {
     TContainerOptions options{.algorithms = "\x06", .twoPart = twoPart};
     for (std::int32_t length : {0x7FFFFFFF, -1, 100}) {
       SCOPED_TRACE(::testing::Message() << twoPart << " " << length);
-      Bytes data = testing::WriteContainer(options, [&](TCryptStream& s) {
+      Bytes data = test::WriteContainer(options, [&](TCryptStream& s) {
         s.WriteInt32(length, true);
         s.WriteInt32(length, false);
         s.WriteString("0123456789", false);
       });
-      EXPECT_EQ(ErrorOf([](TCryptStream& s) { s.ReadString(true); }, data, options), sreaderror);
-      EXPECT_EQ(ErrorOf([](TCryptStream& s) { s.ReadString(false); }, data, options), sreaderror);
+      EXPECT_EQ(ReadError([](TCryptStream& s) { s.ReadString(true); }, data, options), sreaderror);
+      EXPECT_EQ(ReadError([](TCryptStream& s) { s.ReadString(false); }, data, options), sreaderror);
     }
   }
 }
@@ -163,12 +160,12 @@ TEST(CryptDamage, LengthsBeyondTheDataAreReadErrors) {
 TEST(CryptDamage, StoredSizesBeyondTheDataAreReadErrors) {
   // No plain values: the plain part is the 8-byte zlib stream of nothing, so
   // the sizes stand at known offsets (one cipher id).
-  Bytes data = testing::WriteContainer({.algorithms = "\x06"}, [](TCryptStream& s) { s.WriteInt32(7, false); });
+  Bytes data = test::WriteContainer({.algorithms = "\x06"}, [](TCryptStream& s) { s.WriteInt32(7, false); });
   const std::size_t plainSizeAt = 2, byteCountAt = 2 + 4 + 8;
   for (std::size_t at : {plainSizeAt, byteCountAt}) {
     Bytes damaged = data;
     for (std::size_t i = 0; i < 4; ++i) damaged[at + i] = 0xFF;
-    EXPECT_EQ(ErrorOf([](TCryptStream& s) { s.ReadInt32(false); }, damaged, {}), sreaderror) << at;
+    EXPECT_EQ(ReadError([](TCryptStream& s) { s.ReadInt32(false); }, damaged, {}), sreaderror) << at;
   }
 }
 

@@ -14,13 +14,13 @@
 namespace corvane {
 namespace {
 
-using testing::Bytes;
-using testing::TContainerOptions;
+using test::Bytes;
+using test::TContainerOptions;
 using namespace std::string_literals;
 
 Bytes SampleContainer(const std::string& algorithms, bool twoPart = true) {
   TContainerOptions options{.algorithms = algorithms, .twoPart = twoPart};
-  return testing::WriteContainer(options, [](TCryptStream& s) {
+  return test::WriteContainer(options, [](TCryptStream& s) {
     s.WriteString("name", true);
     s.WriteString("a secret value that is long enough to be compressed", false);
   });

@@ -18,11 +18,11 @@
 namespace corvane {
 namespace {
 
-using testing::Bytes;
-using testing::NoiseBytes;
-using testing::ReadContainer;
-using testing::TContainerOptions;
-using testing::WriteContainer;
+using test::Bytes;
+using test::NoiseBytes;
+using test::ReadContainer;
+using test::TContainerOptions;
+using test::WriteContainer;
 
 TGuid SampleGuid() {
   TGuid id;
@@ -195,7 +195,7 @@ TEST(CryptStream, WithoutPasswordThePlainPartReadsAndTheRestIsZero) {
   });
 }
 
-using testing_support::ErrorOf;
+using test::ErrorOf;
 
 TEST(CryptStream, UnknownCipherIdInTheData) {
   Bytes data = WriteContainer({.algorithms = "\x05\x09"}, WriteSampleBody);

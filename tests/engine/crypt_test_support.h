@@ -10,7 +10,7 @@
 #include "engine/crypt_stream.h"
 #include "engine/stream.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -59,4 +59,4 @@ inline void ReadContainer(const Bytes& data, const TContainerOptions& options,
   body(crypt);
 }
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

@@ -11,7 +11,7 @@
 namespace corvane {
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::test;
 
 class DbFileDamage : public ::testing::Test {
  protected:
@@ -102,7 +102,7 @@ TEST_F(DbFileDamage, ListingADamagedBodyNamesTheErrorInsteadOfFailing) {
 namespace corvane {
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::test;
 
 // A tree nested deeper than any person nests folders is refused before the
 // recursive reader could run out of stack.

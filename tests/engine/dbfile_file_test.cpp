@@ -14,7 +14,7 @@
 namespace corvane {
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::test;
 
 std::uint32_t U32At(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;

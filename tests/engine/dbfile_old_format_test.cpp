@@ -10,7 +10,7 @@
 namespace corvane {
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::test;
 
 struct TOldCase {
   std::uint16_t version;

@@ -10,7 +10,7 @@
 namespace corvane {
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::test;
 
 class DbFileRoundTrip : public ::testing::TestWithParam<std::string> {
  protected:

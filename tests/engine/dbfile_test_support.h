@@ -15,9 +15,8 @@
 #include "platform/error.h"
 #include "tests/platform/file_test_support.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
-using namespace corvane::file_testing;
 
 inline TPwdPassword& AddRecord(TPwdFolder& folder, const std::string& title, double expires = 0) {
   auto& record = static_cast<TPwdPassword&>(*folder.Items->AddItem(kItemTypeRecord, false));
@@ -118,4 +117,4 @@ inline TPwdPassword& RecordAt(TPwdFolder& folder, int index) {
   return static_cast<TPwdPassword&>(*(*folder.Items)[index]);
 }
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

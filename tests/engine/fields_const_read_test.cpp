@@ -12,10 +12,10 @@
 namespace corvane {
 namespace {
 
-using testing::kPassword;
-using testing::kTitle;
-using testing::kUserName;
-using testing::TAccessFixture;
+using test::kPassword;
+using test::kTitle;
+using test::kUserName;
+using test::TAccessFixture;
 
 class FieldConstRead : public TAccessFixture {
  protected:
@@ -46,6 +46,8 @@ TEST_F(FieldConstRead, HidesPasswordsFromUsersWithoutBothViewRights) {
   base.Logon(viewer->Guid());
   EXPECT_EQ(record->DisplayText(kPassword), "******");
   EXPECT_EQ(record->Bind()->FieldByNumber(kPassword)->RawValueIn(*record), "");
+  EXPECT_EQ(record->Bind()->FieldByNumber(kPassword)->RevealedTextIn(*record), "secret")
+      << "the revealing read is for callers that checked the right themselves";
   EXPECT_EQ(record->DisplayText(kTitle), "Mail");
   base.Logon(lister->Guid());
   EXPECT_EQ(record->DisplayText(kPassword), "secret");

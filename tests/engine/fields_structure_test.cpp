@@ -14,8 +14,8 @@
 namespace corvane {
 namespace {
 
-using testing::kTitle;
-using testing::TAccessFixture;
+using test::kTitle;
+using test::TAccessFixture;
 
 class FieldStructure : public TAccessFixture {
  protected:

@@ -13,9 +13,9 @@
 namespace corvane {
 namespace {
 
-using testing::kPassword;
-using testing::kTitle;
-using testing::TAccessFixture;
+using test::kPassword;
+using test::kTitle;
+using test::TAccessFixture;
 
 class FieldValues : public TAccessFixture {
  protected:

@@ -6,23 +6,16 @@
 
 #include "platform/error.h"
 #include "tests/engine/access_fixture.h"
+#include "tests/support/error_of.h"
 
 namespace corvane {
 namespace {
 
-using testing::kPassword;
-using testing::kTitle;
-using testing::kUserName;
-using testing::TAccessFixture;
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const TError& e) {
-    return e.what();
-  }
-  return {};
-}
+using test::ErrorOf;
+using test::kPassword;
+using test::kTitle;
+using test::kUserName;
+using test::TAccessFixture;
 
 class ItemEditing : public TAccessFixture {};
 

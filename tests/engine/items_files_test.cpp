@@ -10,7 +10,7 @@
 namespace corvane {
 namespace {
 
-using testing::TAttachTest;
+using test::TAttachTest;
 
 class RecordFiles : public TAttachTest {
  protected:

@@ -8,8 +8,8 @@
 namespace corvane {
 namespace {
 
-using testing::kTitle;
-using testing::TAccessFixture;
+using test::kTitle;
+using test::TAccessFixture;
 
 class Sorting : public TAccessFixture {
  protected:

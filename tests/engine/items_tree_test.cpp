@@ -8,21 +8,14 @@
 
 #include "platform/error.h"
 #include "tests/engine/access_fixture.h"
+#include "tests/support/error_of.h"
 
 namespace corvane {
 namespace {
 
-using testing::kTitle;
-using testing::TAccessFixture;
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const TError& e) {
-    return e.what();
-  }
-  return {};
-}
+using test::ErrorOf;
+using test::kTitle;
+using test::TAccessFixture;
 
 class FolderTree : public TAccessFixture {
  protected:
@@ -50,9 +43,9 @@ TEST_F(FolderTree, RenameRules) {
     const char* error;
     const char* result;
   } cases[] = {
-      {"Bank", "", "Bank"},                                    // a sibling record's name
+      {"Bank", "(no error)", "Bank"},                                    // a sibling record's name
       {"Home", "Duplicate folder name 'Home'.", "Bank"},       // a sibling folder's name
-      {"home", "", "home"},                                    // the check is exact
+      {"home", "(no error)", "home"},                                    // the check is exact
   };
   for (const Case& c : cases) {
     work->Edit();

@@ -10,7 +10,7 @@
 namespace corvane {
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::test;
 
 class MergingAttachments : public TMergeFixture {
  public:
@@ -34,8 +34,8 @@ class MergingAttachments : public TMergeFixture {
     return out;
   }
 
-  file_testing::TTempFolder temp;
-  file_testing::TScopedEnv tempEnv{"TMPDIR", temp.Path()};
+  test::TTempFolder temp;
+  test::TScopedEnv tempEnv{"TMPDIR", temp.Path()};
 };
 
 TEST_F(MergingAttachments, AnAttachmentAddedRenamedAndRemovedInTheSourceFollows) {

@@ -11,7 +11,7 @@
 namespace corvane {
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::test;
 
 class Merging : public TMergeFixture {};
 

@@ -14,23 +14,13 @@
 #include "engine/merge.h"
 #include "engine/stream.h"
 #include "platform/clock.h"
+#include "testkit/database_copy.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 inline constexpr std::int32_t kTitleField = 0;
 inline constexpr std::int32_t kUserField = 1;
 inline constexpr std::int32_t kPasswordField = 8;
-
-// A second copy of `base`, as opening its saved file would give.
-inline std::unique_ptr<TPwdBase> CopyOf(TPwdBase& base) {
-  TMemoryStream bytes;
-  base.SaveToStream(bytes);
-  bytes.Seek(0, TSeekOrigin::Begin);
-  auto copy = std::make_unique<TPwdBase>();
-  copy->Password = base.Password;
-  copy->LoadFromStream(bytes);
-  return copy;
-}
 
 inline std::string Text(TPwdPassword& record, std::int32_t number) {
   TPwdField* field = record.Bind()->FieldByNumber(number);
@@ -125,4 +115,4 @@ class TMergeFixture : public ::testing::Test {
   TPwdPassword* mail = nullptr;  // in the target
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

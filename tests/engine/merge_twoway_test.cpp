@@ -14,7 +14,7 @@
 namespace corvane {
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::test;
 
 // One copy's editing session. Records and folders of the common starting
 // point are shared; what a side creates itself it may also delete or move.

@@ -13,7 +13,7 @@
 #include "engine/stream.h"
 #include "platform/guid.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // The identifiers the sample uses, one byte repeated.
 inline TGuid SampleId(std::uint8_t fill) {
@@ -235,4 +235,4 @@ class TOldFormatWriter {
   const std::uint16_t x_;
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

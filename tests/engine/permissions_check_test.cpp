@@ -9,7 +9,7 @@
 namespace corvane {
 namespace {
 
-using testing::TAccessFixture;
+using test::TAccessFixture;
 
 class RightsCheck : public TAccessFixture {
  protected:

@@ -8,10 +8,10 @@
 namespace corvane {
 namespace {
 
-using testing::kPassword;
-using testing::kTitle;
-using testing::kUserName;
-using testing::TAccessFixture;
+using test::kPassword;
+using test::kTitle;
+using test::kUserName;
+using test::TAccessFixture;
 
 class Undo : public TAccessFixture {
  protected:

@@ -19,10 +19,10 @@ namespace corvane {
 
 namespace {
 
-using file_testing::ModeOf;
-using file_testing::ReadText;
-using file_testing::TTempFolder;
-using file_testing::WriteText;
+using test::ModeOf;
+using test::ReadText;
+using test::TTempFolder;
+using test::WriteText;
 
 std::set<std::string> NamesIn(const std::string& folder) {
   std::set<std::string> names;
@@ -123,7 +123,7 @@ TEST_F(AtomicWriter, ATargetHeldByAnotherWriterIsNotReplaced) {
     }
   };
   EXPECT_EQ(commitRefused(), "Cannot replace file: " + target_ + "\rThe file is in use by another writer.");
-  EXPECT_EQ(testing::TChildProcess([&] { return commitRefused() == "(replaced)" ? 1 : 0; }).ExitCode(), 0);
+  EXPECT_EQ(test::TChildProcess([&] { return commitRefused() == "(replaced)" ? 1 : 0; }).ExitCode(), 0);
   EXPECT_EQ(ReadText(target_), "old content");
 
   other.Close();

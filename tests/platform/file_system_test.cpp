@@ -18,13 +18,13 @@ namespace corvane {
 
 namespace {
 
-using file_testing::ModeOf;
-using file_testing::ReadText;
-using file_testing::TScopedEnv;
-using file_testing::TTempFolder;
-using file_testing::WriteText;
+using test::ModeOf;
+using test::ReadText;
+using test::TScopedEnv;
+using test::TTempFolder;
+using test::WriteText;
 
-using testing_support::ErrorOf;
+using test::ErrorOf;
 
 // Runs a test in a fixed time zone with summer time, whatever the machine's.
 class TScopedTimeZone {

@@ -19,10 +19,10 @@ namespace corvane {
 namespace {
 
 using TMode = TFile::TMode;
-using file_testing::ReadText;
-using file_testing::TTempFolder;
-using file_testing::WriteText;
-using testing::TChildProcess;
+using test::ReadText;
+using test::TTempFolder;
+using test::WriteText;
+using test::TChildProcess;
 
 // Child process exit codes.
 constexpr int kOpened = 0;
@@ -37,7 +37,7 @@ int TryOpen(const std::string& path, TMode mode) {
   }
 }
 
-using testing_support::ErrorOf;
+using test::ErrorOf;
 
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
@@ -129,7 +129,7 @@ TEST_F(FileSharing, CreateEmptiesOrMakesTheFile) {
 
   std::string fresh = folder_ / "new.dat";
   TFile created = TFile::Open(fresh, TMode::kCreate);
-  EXPECT_EQ(file_testing::ModeOf(fresh), 0600u);
+  EXPECT_EQ(test::ModeOf(fresh), 0600u);
   EXPECT_EQ(TryOpen(fresh, TMode::kWrite), kRefused);
 }
 
@@ -279,7 +279,7 @@ TEST(File, TemporaryFilesHaveUniqueNamesWithThePrefix) {
   for (const TFile* file : {&first, &second}) {
     EXPECT_TRUE(file->Path().starts_with(folder / "CVTF")) << file->Path();
     EXPECT_TRUE(file->Path().ends_with(".tmp")) << file->Path();
-    EXPECT_EQ(file_testing::ModeOf(file->Path()), 0600u);
+    EXPECT_EQ(test::ModeOf(file->Path()), 0600u);
   }
   EXPECT_EQ(TryOpen(first.Path(), TMode::kWrite), kRefused);
   EXPECT_EQ(TryOpen(second.Path(), TMode::kWrite), kOpened);

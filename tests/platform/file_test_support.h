@@ -13,31 +13,9 @@
 #include <optional>
 #include <string>
 
-namespace corvane::file_testing {
+#include "testkit/temp_folder.h"
 
-// A fresh folder that is removed with everything in it afterwards.
-class TTempFolder {
- public:
-  TTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvane-files-XXXXXX").string();
-    const char* made = ::mkdtemp(pattern.data());
-    if (!made) ADD_FAILURE() << "mkdtemp failed";
-    path_ = made ? made : "";
-  }
-  ~TTempFolder() {
-    std::error_code ignored;
-    // Read-only entries inside would not stop removal by the owner of the folder.
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TTempFolder(const TTempFolder&) = delete;
-  TTempFolder& operator=(const TTempFolder&) = delete;
-
-  const std::string& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+namespace corvane::test {
 
 inline void WriteText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -80,4 +58,4 @@ class TScopedEnv {
   std::optional<std::string> old_;
 };
 
-}  // namespace corvane::file_testing
+}  // namespace corvane::test

@@ -34,7 +34,7 @@ class FolderWatch : public ::testing::Test {
     WriteFile(folder_ / "Sub" / "Inner.dat", "inner");
   }
 
-  testing::TTempFolder scratch_;
+  test::TTempFolder scratch_;
   fs::path folder_;
 };
 
@@ -42,7 +42,7 @@ TEST_F(FolderWatch, FileWrittenByAnotherProcessSignalsUntilRearmed) {
   TFolderWatch watch(folder_);
   EXPECT_FALSE(watch.IsSignalled());
 
-  testing::TChildProcess writer([&] {
+  test::TChildProcess writer([&] {
     WriteFile(folder_ / "CVBase2.dat", "new database");
     return 0;
   });

@@ -18,12 +18,12 @@ namespace corvane {
 
 namespace {
 
-using file_testing::ModeOf;
-using file_testing::TScopedEnv;
-using file_testing::TTempFolder;
-using file_testing::WriteText;
+using test::ModeOf;
+using test::TScopedEnv;
+using test::TTempFolder;
+using test::WriteText;
 
-using testing_support::ErrorOf;
+using test::ErrorOf;
 
 std::vector<std::string> Names(const std::vector<TFileInfo>& files) {
   std::vector<std::string> names;

@@ -37,7 +37,7 @@ class InstanceChannel : public ::testing::Test {
  protected:
   std::string SocketPath() const { return runtime_.Path() + "/corvane.sock"; }
 
-  testing::TTempRuntimeFolder runtime_;
+  test::TTempRuntimeFolder runtime_;
 };
 
 TEST_F(InstanceChannel, OneInstanceListensAtATime) {
@@ -63,7 +63,7 @@ TEST_F(InstanceChannel, MessagesPostedByAnotherProcessArriveInOrder) {
 
   const TInstanceMessage sent[] = {TInstanceMessage::Post(0x7f6), TInstanceMessage::BringToFront(),
                                    TInstanceMessage::Post(0xFFFFFFFFu, INT64_MIN, INT64_MAX)};
-  testing::TChildProcess child([&] {
+  test::TChildProcess child([&] {
     for (const auto& m : sent)
       if (!PostToRunningInstance(m)) return 1;
     return 0;
@@ -127,7 +127,7 @@ TEST_F(InstanceChannel, FileToOpenArrivesWithItsPath) {
 TEST_F(InstanceChannel, SocketOfAKilledInstanceIsReplaced) {
   TNamedEvent ready = TNamedEvent::CreateOrOpen("Ready");
   ready.Reset();
-  testing::TChildProcess crashing([] {
+  test::TChildProcess crashing([] {
     auto server = TInstanceServer::Listen();
     if (!server) return 1;
     TNamedEvent::CreateOrOpen("Ready").Set();

@@ -15,10 +15,10 @@
 
 #include "tests/platform/file_test_support.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // A fresh folder, removed with its content at the end.
-using TTempFolder = file_testing::TTempFolder;
+using TTempFolder = test::TTempFolder;
 
 // A temporary folder that CORVANE_RUNTIME_DIR points at while it exists.
 class TTempRuntimeFolder : public TTempFolder {
@@ -68,4 +68,4 @@ class TChildProcess {
   pid_t pid_ = -1;
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

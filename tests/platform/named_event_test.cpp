@@ -12,7 +12,7 @@ namespace corvane {
 
 class NamedEvent : public ::testing::Test {
  protected:
-  testing::TTempRuntimeFolder runtime_;
+  test::TTempRuntimeFolder runtime_;
 };
 
 TEST_F(NamedEvent, NamesThatAreNotPlainNamesAreRefused) {
@@ -50,7 +50,7 @@ TEST_F(NamedEvent, AnotherProcessSetsBothEventsInOrder) {
   TNamedEvent go = TNamedEvent::CreateOrOpen("Go");
   go.Reset();
 
-  testing::TChildProcess child([] {
+  test::TChildProcess child([] {
     // The child waits for the parent's signal, then acknowledges like the program does.
     if (!TNamedEvent::CreateOrOpen("Go").Wait(10000)) return 1;
     TNamedEvent::OpenExisting("Corvane_ActiveSyncErrorEvent")->Set();

@@ -55,7 +55,7 @@ class RegToolTest : public ::testing::Test {
     return run;
   }
 
-  testing::TTempRegistry registry_;
+  test::TTempRegistry registry_;
 };
 
 TEST_F(RegToolTest, GetPrintsValuesInTheFormSetReads) {

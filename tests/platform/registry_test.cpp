@@ -53,7 +53,7 @@ void RunSql(const std::string& file, const char* sql) {
 
 class RegistryTest : public ::testing::Test {
  protected:
-  testing::TTempRegistry registry_;
+  test::TTempRegistry registry_;
 };
 
 TEST_F(RegistryTest, ValuesOfEachTypeReadBackAsWritten) {
@@ -257,7 +257,7 @@ TEST_F(RegistryTest, ChangingTheVariableSwitchesToAnotherStore) {
   for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(registry_.UserFile() + suffix);
   EXPECT_EQ(TRegKey::Open(THive::CurrentUser, "Software\\Corvane"), std::nullopt);
   TRegKey::Create(THive::CurrentUser, "Software\\Corvane").SetDWord("Store", 3);
-  testing::TChildProcess reader([] {
+  test::TChildProcess reader([] {
     auto key = TRegKey::Open(THive::CurrentUser, "Software\\Corvane");
     return key && key->QueryDWord("Store") == 3u && !key->QueryDWord("Still") ? 0 : 1;
   });
@@ -300,7 +300,7 @@ TEST_F(RegistryTest, DamagedValueRowGivesAClearError) {
 
 // Flips bytes all over a real store: every reading either works or throws TError.
 TEST_F(RegistryTest, CorruptionAnywhereNeverCrashes) {
-  testing::TChildProcess writer([] {
+  test::TChildProcess writer([] {
     TRegKey key = TRegKey::Create(THive::LocalMachine, "Software\\Policies\\Corvane");
     for (int i = 0; i < 100; ++i) key.CreateSubKey("Sub" + std::to_string(i)).SetString("Name", std::string(50, 'n'));
     return 0;
@@ -337,7 +337,7 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
     TRegKey key = TRegKey::Create(THive::CurrentUser, path);
     for (std::uint32_t i = 0; i < 200; ++i) key.SetDWord(prefix + std::to_string(i), i);
   };
-  testing::TChildProcess child([&] {
+  test::TChildProcess child([&] {
     char go;
     if (::read(start[0], &go, 1) != 1) return 2;
     addValues("child");
@@ -407,14 +407,14 @@ TEST_F(RegistryTest, HiveFilesFollowTheEnvironment) {
 TEST_F(RegistryTest, MachineHiveIsReadableWithoutWriteAccess) {
   // Written by an administrator's process that has ended normally; closing the
   // store removed every file a writer leaves beside it while open.
-  testing::TChildProcess writer([]() -> int {
+  test::TChildProcess writer([]() -> int {
     TRegKey::Create(THive::LocalMachine, "Software\\Policies\\Corvane").SetDWord("DisableOptions", 1);
     std::exit(0);
   });
   ASSERT_EQ(writer.ExitCode(), 0);
   const std::string folder = fs::path(registry_.MachineFile()).parent_path();
   ASSERT_EQ(::chmod(registry_.Folder().c_str(), 0755), 0);
-  testing::TChildProcess reader([&] {
+  test::TChildProcess reader([&] {
     if (::geteuid() == 0) {
       if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 3;  // become "nobody"
     } else if (::chmod(folder.c_str(), 0555) != 0 || ::chmod(registry_.MachineFile().c_str(), 0444) != 0) {

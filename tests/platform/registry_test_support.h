@@ -9,15 +9,13 @@
 #include <optional>
 #include <string>
 
-namespace corvane::testing {
+#include "testkit/temp_folder.h"
+
+namespace corvane::test {
 
 class TTempRegistry {
  public:
   TTempRegistry() {
-    char pattern[] = "/tmp/corvane-reg-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (!made) ADD_FAILURE() << "mkdtemp failed";
-    folder_ = made ? made : "";
     Save("CORVANE_USER_REGISTRY", savedUser_);
     Save("CORVANE_MACHINE_REGISTRY", savedMachine_);
     ::setenv("CORVANE_USER_REGISTRY", UserFile().c_str(), 1);
@@ -26,15 +24,13 @@ class TTempRegistry {
   ~TTempRegistry() {
     Restore("CORVANE_USER_REGISTRY", savedUser_);
     Restore("CORVANE_MACHINE_REGISTRY", savedMachine_);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
   TTempRegistry(const TTempRegistry&) = delete;
   TTempRegistry& operator=(const TTempRegistry&) = delete;
 
-  const std::string& Folder() const { return folder_; }
-  std::string UserFile() const { return folder_ + "/user/registry.sqlite"; }
-  std::string MachineFile() const { return folder_ + "/machine/registry.sqlite"; }
+  const std::string& Folder() const { return folder_.Path(); }
+  std::string UserFile() const { return folder_ / "user/registry.sqlite"; }
+  std::string MachineFile() const { return folder_ / "machine/registry.sqlite"; }
 
  private:
   static void Save(const char* name, std::optional<std::string>& saved) {
@@ -48,9 +44,9 @@ class TTempRegistry {
     }
   }
 
-  std::string folder_;
+  TTempFolder folder_;
   std::optional<std::string> savedUser_;
   std::optional<std::string> savedMachine_;
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::test

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane::testing_support {
+namespace corvane::test {
 
 struct TCoreDumpGuards {
   bool madeUndumpable = false;  // prctl(PR_SET_DUMPABLE, 0) succeeded
@@ -90,4 +90,4 @@ inline TCoreDumpGuards WatchCoreDumpGuards(const std::vector<std::string>& comma
   return guards;
 }
 
-}  // namespace corvane::testing_support
+}  // namespace corvane::test

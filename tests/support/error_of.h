@@ -7,7 +7,7 @@
 
 #include "platform/error.h"
 
-namespace corvane::testing_support {
+namespace corvane::test {
 
 inline std::string ErrorOf(const std::function<void()>& action) {
   try {
@@ -18,4 +18,4 @@ inline std::string ErrorOf(const std::function<void()>& action) {
   return "(no error)";
 }
 
-}  // namespace corvane::testing_support
+}  // namespace corvane::test

@@ -6,7 +6,7 @@
 
 namespace corvane {
 
-using namespace sync_testing;
+using namespace test;
 
 namespace {
 

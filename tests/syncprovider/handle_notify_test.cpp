@@ -10,7 +10,7 @@
 
 namespace corvane {
 
-using namespace sync_testing;
+using namespace test;
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 namespace corvane {
 
-using namespace sync_testing;
+using namespace test;
 
 namespace {
 

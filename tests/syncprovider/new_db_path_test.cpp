@@ -8,7 +8,7 @@
 
 namespace corvane {
 
-using namespace sync_testing;
+using namespace test;
 
 TEST(NewDbFilePath, TakesTheFirstFreeNumber) {
   TSyncTestBed bed;
@@ -68,7 +68,7 @@ TEST(NewDbFilePath, OnlyANameInADatabaseFolderIsTaken) {
 
 TEST(DatabaseFolderList, PolicyAndOwnFoldersElseTheDefaultOne) {
   TSyncTestBed bed;
-  file_testing::TScopedEnv documents("XDG_DOCUMENTS_DIR", bed.Root() + "/docs");
+  test::TScopedEnv documents("XDG_DOCUMENTS_DIR", bed.Root() + "/docs");
   EXPECT_EQ(DatabaseFolderList(), std::vector<std::string>{bed.Databases()});
 
   TRegKey policy = TRegKey::Create(THive::LocalMachine, "Software\\Policies\\Halvern\\Corvane\\DBLocations");

@@ -8,7 +8,7 @@
 
 namespace corvane {
 
-using namespace sync_testing;
+using namespace test;
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include "syncprovider/repl_folder.h"
 #include "tests/platform/file_test_support.h"
 
-namespace corvane::sync_testing {
+namespace corvane::test {
 
-using file_testing::ReadText;
-using file_testing::TScopedEnv;
-using file_testing::TTempFolder;
-using file_testing::WriteText;
+using test::ReadText;
+using test::TScopedEnv;
+using test::TTempFolder;
+using test::WriteText;
 
 // The first bytes of a database file, then `body`.
 inline std::string DatabaseBytes(const TGuid& id, std::uint16_t version = 230, const std::string& body = "body") {
@@ -180,4 +180,4 @@ class TSyncTestBed {
   TScopedEnv path_;
 };
 
-}  // namespace corvane::sync_testing
+}  // namespace corvane::test

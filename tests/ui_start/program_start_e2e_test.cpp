@@ -3,7 +3,7 @@
 // this test stands in for it), the start that shows the window, and the
 // provider library's own harness driving the program through its hand-off.
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,8 +27,8 @@
 namespace corvane {
 namespace {
 
-using file_testing::TScopedEnv;
-using file_testing::TTempFolder;
+using test::TScopedEnv;
+using test::TTempFolder;
 
 struct TRun {
   int exitCode = -1;
@@ -137,9 +137,17 @@ TEST_F(ProgramProcessTest, StartWithoutTheSwitchShowsTheWindowAsTheRunningInstan
 }
 
 TEST_F(ProgramProcessTest, TheProgramForbidsCoreImagesOfItselfAtStart) {
-  const testing_support::TCoreDumpGuards guards = testing_support::WatchCoreDumpGuards({program});
+  const test::TCoreDumpGuards guards = test::WatchCoreDumpGuards({program});
   EXPECT_TRUE(guards.madeUndumpable);
   EXPECT_TRUE(guards.coreLimitZero);
+}
+
+TEST_F(ProgramProcessTest, VersionIsAnsweredBeforeAnyStartUpWork) {
+  const TRun run = RunProcess(program + " --version");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, ::testing::MatchesRegex("corvane [0-9]+\\.[0-9]+[^\n]*\nCrypto\\+\\+ [0-9.]+\n"
+                                                  "zlib [^\n]+\nSQLite [^\n]+\nICU [^\n]+\nQt [0-9.]+\n"));
+  EXPECT_FALSE(std::filesystem::exists(root / "user.sqlite")) << "no settings were read";
 }
 
 #ifdef CORVANESYNC_HOST

@@ -18,7 +18,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using testing::TLocationsTest;
+using test::TLocationsTest;
 
 // 31 December 2008, 14:05:09.
 constexpr double kNewYearsEve = 39813 + (14 * 3600 + 5 * 60 + 9) / 86400.0;
@@ -75,8 +75,8 @@ TEST_F(BackupAuto, SevenOldCopiesRotateToFiveKeepingOtherDatabasesCopies) {
   std::vector<std::string> old;
   for (int day = 1; day <= 7; ++day) old.push_back("CVBase1_200812" + std::to_string(10 + day) + "_120000.cvb");
   const std::vector<std::string> others = {"CVBase10_20080101_000000.cvb", "CVBase1_keep.cvb"};
-  for (const std::string& name : old) file_testing::WriteText(backups + "/" + name, name);
-  for (const std::string& name : others) file_testing::WriteText(backups + "/" + name, name);
+  for (const std::string& name : old) test::WriteText(backups + "/" + name, name);
+  for (const std::string& name : others) test::WriteText(backups + "/" + name, name);
 
   AutoBackup(database);
   EXPECT_THAT(frontEnd.messages, IsEmpty());
@@ -85,16 +85,16 @@ TEST_F(BackupAuto, SevenOldCopiesRotateToFiveKeepingOtherDatabasesCopies) {
                                            "CVBase1_20081215_120000.cvb",
                                            "CVBase1_20081216_120000.cvb", "CVBase1_20081217_120000.cvb",
                                            "CVBase1_20081231_140509.cvb", "CVBase1_keep.cvb"));
-  EXPECT_EQ(file_testing::ReadText(backups + "/CVBase1_20081231_140509.cvb"), file_testing::ReadText(database.FileName));
+  EXPECT_EQ(test::ReadText(backups + "/CVBase1_20081231_140509.cvb"), test::ReadText(database.FileName));
 }
 
 TEST_F(BackupAuto, TwoSavesInOneSecondShareOneCopy) {
   AutoBackup(database);  // the folder is made on the way
-  file_testing::WriteText(database.FileName, "second save");
+  test::WriteText(database.FileName, "second save");
   clock.SetDate(kNewYearsEve + 0.5 / 86400);
   AutoBackup(database);
   EXPECT_THAT(Copies(backups), ElementsAre("CVBase1_20081231_140509.cvb"));
-  EXPECT_EQ(file_testing::ReadText(backups + "/CVBase1_20081231_140509.cvb"), "second save");
+  EXPECT_EQ(test::ReadText(backups + "/CVBase1_20081231_140509.cvb"), "second save");
 }
 
 TEST_F(BackupAuto, ACountBelowOneStillKeepsTheNewCopy) {
@@ -143,7 +143,7 @@ TEST_F(BackupAuto, IndividualSettingsOverrideTheProgramsAndThePolicy) {
 }
 
 TEST_F(BackupAuto, AFolderThatCannotBeMadeIsReportedAndTheSaveGoesOn) {
-  file_testing::WriteText(files / "a-file", "");
+  test::WriteText(files / "a-file", "");
   SetBackupSettings(true, 5, files / "a-file/backups");
   EXPECT_NO_THROW(AutoBackup(database));
   ASSERT_EQ(frontEnd.messages.size(), 1u);

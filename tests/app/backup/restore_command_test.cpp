@@ -18,9 +18,9 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::kTestPassword;
-using testing::TLocationsTest;
-using TChooser = testing::TScriptedFrontEnd::TChooser;
+using test::kTestPassword;
+using test::TLocationsTest;
+using TChooser = test::TScriptedFrontEnd::TChooser;
 
 TEST(ReservedCharacters, EveryReservedCharacterBecomesAnUnderscore) {
   EXPECT_EQ(ReplaceReservedCharacters("a/b\\c:d\"e?f*g>h<i|j"), "a_b_c_d_e_f_g_h_i_j");
@@ -58,7 +58,7 @@ TEST_F(RestoreCommands, BackupCopiesTheFileWhereThePersonChose) {
   EXPECT_EQ(frontEnd.choosers[0].kind, TChooser::SaveFile);
   EXPECT_EQ(frontEnd.choosers[0].title, "Choose location for Work: a/b backup");
   EXPECT_EQ(frontEnd.choosers[0].fileName, "Work_ a_b");
-  EXPECT_EQ(file_testing::ReadText(files / "chosen.cvb"), file_testing::ReadText(second + "/CVBase1.dat"));
+  EXPECT_EQ(test::ReadText(files / "chosen.cvb"), test::ReadText(second + "/CVBase1.dat"));
   EXPECT_THAT(frontEnd.MessageTexts(), ElementsAre("The database 'Work: a/b' was successfully backed up as " + files / "chosen.cvb"));
 
   BackupCommand(work);  // cancelled: nothing
@@ -81,7 +81,7 @@ TEST_F(RestoreCommands, OverTheDatabaseOfTheSameNameKeepingItReadOnly) {
             "You are about to restore database 'Personal' from backup.\nBut database with the same name is exists.");
   EXPECT_EQ(frontEnd.restoreQuestions[0].backupModified, FileTimeText(backup));
   EXPECT_FALSE(frontEnd.restoreQuestions[0].existingModified.empty());
-  EXPECT_EQ(file_testing::ReadText(target), file_testing::ReadText(backup));
+  EXPECT_EQ(test::ReadText(target), test::ReadText(backup));
   EXPECT_TRUE(GetFileInfo(target).IsReadOnly());
   EXPECT_EQ(KnownDatabases().size(), 2u);
   EXPECT_THAT(frontEnd.MessageTexts(), ElementsAre("Personal was successfully restored from backup."));
@@ -89,7 +89,7 @@ TEST_F(RestoreCommands, OverTheDatabaseOfTheSameNameKeepingItReadOnly) {
 
 TEST_F(RestoreCommands, OverAModifiedDatabaseAsksToSaveAndItsCancelRestoresNothing) {
   const std::string target = first + "/CVBase1.dat";
-  const std::string before = file_testing::ReadText(target);
+  const std::string before = test::ReadText(target);
   TPwdBase& personal = *KnownDatabases()[0].base;
   personal.Open(kTestPassword);
   personal.SetModified(true);
@@ -100,14 +100,14 @@ TEST_F(RestoreCommands, OverAModifiedDatabaseAsksToSaveAndItsCancelRestoresNothi
   EXPECT_EQ(RestoreCommand(), std::nullopt);
   EXPECT_EQ(frontEnd.messages.size(), 1u);  // the save question
   EXPECT_TRUE(IsDatabaseOpen(personal));
-  EXPECT_EQ(file_testing::ReadText(target), before);
+  EXPECT_EQ(test::ReadText(target), before);
 }
 
 TEST_F(RestoreCommands, AsNewGoesBesideTheDatabaseOfTheSameName) {
   frontEnd.chosenPaths.push_back(backup);
   frontEnd.restoreChoices.push_back(TRestoreChoice::AsNew);
   EXPECT_EQ(RestoreCommand(), first + "/CVBase2.dat");
-  EXPECT_EQ(file_testing::ReadText(first + "/CVBase2.dat"), file_testing::ReadText(backup));
+  EXPECT_EQ(test::ReadText(first + "/CVBase2.dat"), test::ReadText(backup));
   EXPECT_EQ(KnownDatabases().size(), 3u);
 }
 
@@ -130,7 +130,7 @@ TEST_F(RestoreCommands, CancelsRestoreNothing) {
 }
 
 TEST_F(RestoreCommands, NoFolderThatCanTakeTheFile) {
-  file_testing::WriteText(files / "a-file", "");
+  test::WriteText(files / "a-file", "");
   UseFolders({files / "a-file/one", files / "a-file/two"});
   RefreshDatabases(false, false);
   frontEnd.chosenPaths.push_back(backup);
@@ -140,7 +140,7 @@ TEST_F(RestoreCommands, NoFolderThatCanTakeTheFile) {
 }
 
 TEST_F(RestoreCommands, AFileThatIsNoDatabaseIsRefused) {
-  file_testing::WriteText(files / "backups/notes.txt", "just notes");
+  test::WriteText(files / "backups/notes.txt", "just notes");
   frontEnd.chosenPaths.push_back(files / "backups/notes.txt");
   EXPECT_THROW(RestoreCommand(), TError);
   EXPECT_EQ(ListFiles(first).size(), 1u);

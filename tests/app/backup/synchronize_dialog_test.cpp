@@ -16,7 +16,7 @@
 namespace corvane {
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::test;
 
 class SynchronizeDialog : public TSessionTest {
  protected:
@@ -33,8 +33,8 @@ class SynchronizeDialog : public TSessionTest {
     copy.SetName("PRIVATE");
     copy.Save();
     copy.Close();
-    file_testing::WriteText(JoinPath(card, "C.txt"), "not a database");
-    file_testing::WriteText(JoinPath(card, "D.dat"), "");
+    test::WriteText(JoinPath(card, "C.txt"), "not a database");
+    test::WriteText(JoinPath(card, "D.dat"), "");
     const TSecretText password(kTestPassword);
     TOpenOptions options;
     options.password = &password;
@@ -92,7 +92,7 @@ TEST_F(SynchronizeDialog, TheLocalFileItselfIsListedButNotPreselected) {
 
 TEST_F(SynchronizeDialog, AFolderWithoutDatabasesDisablesTheListAndOk) {
   const std::string junk = Folder("junk");
-  file_testing::WriteText(JoinPath(junk, "notes.txt"), "text");
+  test::WriteText(JoinPath(junk, "notes.txt"), "text");
   TSyncDialog dialog(local);
   for (const std::string& path : {junk, files / "missing", std::string()}) {
     SCOPED_TRACE(path);
@@ -151,7 +151,7 @@ TEST_F(SynchronizeDialog, BrowseAsksForAFolderFromTheCurrentOneAndScansTheChoice
 }
 
 TEST_F(SynchronizeDialog, OkRemembersTheChoiceAndSynchronizesOneWayWhenTheBoxIsCleared) {
-  const std::string before = file_testing::ReadText(copyFile);
+  const std::string before = test::ReadText(copyFile);
   {
     TSyncDialog dialog(local);
     EXPECT_GT(ModalCount(), 0);  // nothing is closed or read again behind the dialog
@@ -162,7 +162,7 @@ TEST_F(SynchronizeDialog, OkRemembersTheChoiceAndSynchronizesOneWayWhenTheBoxIsC
   }
   EXPECT_EQ(ModalCount(), 0);
   EXPECT_EQ(Remembered(), card + ",PRIVATE");
-  EXPECT_EQ(file_testing::ReadText(copyFile), before);  // one-way: the remote is not written
+  EXPECT_EQ(test::ReadText(copyFile), before);  // one-way: the remote is not written
   EXPECT_EQ(DatabaseName(local), "PRIVATE");            // the remote's rename came in
   ASSERT_EQ(frontEnd.messages.size(), 1u);
   EXPECT_EQ(frontEnd.messages[0].icon, TMsgIcon::Information);

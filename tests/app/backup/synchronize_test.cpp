@@ -20,7 +20,7 @@
 namespace corvane {
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::test;
 
 constexpr std::int32_t kTitleNumber = 0;
 
@@ -108,14 +108,14 @@ TEST_F(Synchronizing, TwoWayBringsEachCopysChangesToTheOtherAndReportsBoth) {
 
 TEST_F(Synchronizing, OneWayLeavesTheRemoteFileUntouchedAndReportsTheLocalPartOnly) {
   AddRecord(local, "Local");
-  const std::string before = file_testing::ReadText(remoteFile);
+  const std::string before = test::ReadText(remoteFile);
 
   const std::optional<std::string> report = Synchronize(local, remoteFile, /*oneWay=*/true, /*silent=*/true);
 
   ASSERT_TRUE(report);
   EXPECT_EQ(report->find("Remote database"), std::string::npos);
   EXPECT_EQ(Titles(local), (std::vector<std::string>{"Local", "Remote", "Shared"}));
-  EXPECT_EQ(file_testing::ReadText(remoteFile), before);
+  EXPECT_EQ(test::ReadText(remoteFile), before);
   EXPECT_TRUE(frontEnd.messages.empty());  // silent
 }
 
@@ -176,13 +176,13 @@ TEST_F(Synchronizing, UnsavedLocalChangesStayWhenAnotherWritersSaveCannotBeRead)
   ShareForWriting(local);
   AddRecord(local, "Local");
   EditFile(local.FileName, [](TPwdBase& other) { other.Password = "changed"; });
-  const std::string saved = file_testing::ReadText(local.FileName);
+  const std::string saved = test::ReadText(local.FileName);
 
   EXPECT_FALSE(Synchronize(local, remoteFile, /*oneWay=*/true, /*silent=*/true));
 
   ASSERT_EQ(frontEnd.messages.size(), 1u);
   EXPECT_EQ(frontEnd.messages[0].icon, TMsgIcon::Error);
-  EXPECT_EQ(file_testing::ReadText(local.FileName), saved);
+  EXPECT_EQ(test::ReadText(local.FileName), saved);
   EXPECT_NE(local.Modified, 0);
   EXPECT_EQ(Titles(local), (std::vector<std::string>{"Local", "Shared"}));
   EXPECT_FALSE(FileExists(LockFileName(local.FileName)));

@@ -15,7 +15,7 @@
 namespace corvane {
 namespace {
 
-using testing::TSessionTest;
+using test::TSessionTest;
 
 class ColumnSetupKeeping : public TSessionTest {
  protected:

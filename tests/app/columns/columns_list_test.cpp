@@ -155,7 +155,7 @@ TEST(ColumnSetup, OkNeedsAVisibleColumn) {
   fields.AddField("User", kFieldString, kKindRegular)->SetColumnVisible(false);
   TcvColumnsList list;
   list.Build(fields, false);
-  EXPECT_EQ(testing_support::ErrorOf([&] { CheckColumnsVisible(list); }), "At least one column must be visible.");
+  EXPECT_EQ(test::ErrorOf([&] { CheckColumnsVisible(list); }), "At least one column must be visible.");
   list[1].visible = true;
   EXPECT_NO_THROW(CheckColumnsVisible(list));
 }
@@ -194,7 +194,7 @@ TEST(ColumnSetup, ACaptionIsTrimmedAndMayNotBeEmpty) {
   TcvColumn column{"Title", "Title", 0, 70, 0, true};
   ApplyColumnProperties(column, "  Name \t", true, "70", std::nullopt);
   EXPECT_EQ(column.caption, "Name");
-  EXPECT_EQ(testing_support::ErrorOf([&] { ApplyColumnProperties(column, "  ", true, "5", std::nullopt); }),
+  EXPECT_EQ(test::ErrorOf([&] { ApplyColumnProperties(column, "  ", true, "5", std::nullopt); }),
             "The caption cannot be empty.");
   EXPECT_EQ(column.caption, "Name");
   EXPECT_THROW(ApplyColumnProperties(column, "\xe6\x97\xa5", true, "5", std::nullopt), TError);

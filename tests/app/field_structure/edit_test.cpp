@@ -17,16 +17,16 @@
 namespace corvane {
 namespace {
 
-using testing::kPassword;
-using testing::kTitle;
-using testing::kUserName;
-using testing_support::ErrorOf;
+using test::kPassword;
+using test::kTitle;
+using test::kUserName;
+using test::ErrorOf;
 
 constexpr std::int32_t kAccount = 2;
 constexpr std::int32_t kDescription = 4;
 constexpr std::int32_t kCreated = 5;
 
-class FieldStructureEdit : public testing::TAccessFixture {
+class FieldStructureEdit : public test::TAccessFixture {
  protected:
   FieldStructureEdit() {
     SetLocaleForTesting("en_US");
@@ -283,7 +283,7 @@ TEST_F(FieldStructureEdit, OnlyATypeChangeThatMayLoseDataAsks) {
 }
 
 TEST_F(FieldStructureEdit, TheInheritanceQuestionChoosesTheEditedStructure) {
-  testing::TScriptedFrontEnd frontEnd;
+  test::TScriptedFrontEnd frontEnd;
   TFrontEndInstallation installed(frontEnd);
   EXPECT_EQ(ChooseStructureFolder(base), &base);
   EXPECT_TRUE(frontEnd.messages.empty());  // an own structure asks nothing

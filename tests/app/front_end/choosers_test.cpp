@@ -7,11 +7,11 @@
 namespace corvane {
 namespace {
 
-using TChooser = testing::TScriptedFrontEnd::TChooser;
+using TChooser = test::TScriptedFrontEnd::TChooser;
 
 class Choosers : public ::testing::Test {
  protected:
-  testing::TScriptedFrontEnd frontEnd;
+  test::TScriptedFrontEnd frontEnd;
   TFrontEndInstallation installed{frontEnd};
 };
 

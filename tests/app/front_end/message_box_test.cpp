@@ -11,7 +11,7 @@ namespace {
 
 class MessageBox : public ::testing::Test {
  protected:
-  testing::TScriptedFrontEnd frontEnd;
+  test::TScriptedFrontEnd frontEnd;
   TFrontEndInstallation installed{frontEnd};
 };
 
@@ -136,7 +136,7 @@ TEST_F(MessageBox, BusyCursorNestsAndGivesWayToMessages) {
 TEST(FrontEndInstallation, LastsAsLongAsItsObjectAndShowingWithoutOneIsAnError) {
   EXPECT_EQ(InstalledFrontEnd(), nullptr);
   EXPECT_THROW(MsgBox("x", kMbOk), TError);
-  testing::TScriptedFrontEnd outer, inner;
+  test::TScriptedFrontEnd outer, inner;
   TFrontEndInstallation outerInstalled(outer);
   {
     TFrontEndInstallation innerInstalled(inner);

@@ -8,7 +8,7 @@ namespace {
 
 class Prompts : public ::testing::Test {
  protected:
-  testing::TScriptedFrontEnd frontEnd;
+  test::TScriptedFrontEnd frontEnd;
   TFrontEndInstallation installed{frontEnd};
 };
 
@@ -60,8 +60,8 @@ TEST_F(Prompts, LogonPromptPreselectsTheRememberedUser) {
 }
 
 TEST_F(Prompts, LogonPromptKeepsTheNameWhenThePasswordWasEmpty) {
-  frontEnd.logons = {testing::TScriptedFrontEnd::TLogonScript{"Guest", ""},
-                     testing::TScriptedFrontEnd::TLogonScript{"Guest", "pw"}};
+  frontEnd.logons = {test::TScriptedFrontEnd::TLogonScript{"Guest", ""},
+                     test::TScriptedFrontEnd::TLogonScript{"Guest", "pw"}};
   const std::optional<TLogonAnswer> answer = PromptLogon({"Admin", "Guest"}, false, "Admin");
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->userName, "Guest");

@@ -14,9 +14,9 @@
 namespace corvane {
 namespace {
 
-using testing::TAppModeTest;
-using testing::TAppTest;
-using testing::TStoreMode;
+using test::TAppModeTest;
+using test::TAppTest;
+using test::TStoreMode;
 using TList = std::vector<std::string>;
 
 constexpr std::string_view kSection = "PwdGenerator";
@@ -45,7 +45,7 @@ class GeneratorSettings : public TAppModeTest {
 };
 
 INSTANTIATE_TEST_SUITE_P(Store, GeneratorSettings, ::testing::Values(TStoreMode::Ini, TStoreMode::Registry),
-                         testing::ModeName);
+                         test::ModeName);
 
 TEST_P(GeneratorSettings, FreshStoreGivesTheDefaultsAndTheTwoDefaultTemplates) {
   const TGeneratorSettings loaded = LoadGeneratorSettings();
@@ -146,7 +146,7 @@ TEST_F(TAppTest, GeneratorSettingsAreNotSavedToAStoreThatCannotBeWritten) {
   settings.length = "20";
   EXPECT_NO_THROW(SaveGeneratorSettings(settings));
   EXPECT_TRUE(frontEnd.messages.empty());
-  EXPECT_EQ(file_testing::ReadText(IniPath()), "");
+  EXPECT_EQ(test::ReadText(IniPath()), "");
 }
 
 TEST(GeneratorLength, GenerateIsEnabledOnlyForADecimalLengthAboveZero) {

@@ -11,7 +11,7 @@ namespace corvane {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::TLocationsTest;
+using test::TLocationsTest;
 
 struct TFolderView {
   std::string path;
@@ -71,7 +71,7 @@ TEST_F(LocationsFolders, UserFoldersExpandTheProgramFolderAndEmptyIsTheRoot) {
                                      TFolderView{"/plain", false}));
 }
 
-class LocationsSave : public TLocationsTest, public ::testing::WithParamInterface<testing::TStoreMode> {
+class LocationsSave : public TLocationsTest, public ::testing::WithParamInterface<test::TStoreMode> {
  protected:
   LocationsSave() { StartIn(GetParam()); }
 };
@@ -95,16 +95,16 @@ TEST_P(LocationsSave, UserFoldersRoundTripThroughTheSettings) {
                                      TFolderView{"/elsewhere", false}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, LocationsSave, ::testing::Values(testing::TStoreMode::Ini, testing::TStoreMode::Registry),
-                         testing::ModeName);
+INSTANTIATE_TEST_SUITE_P(Modes, LocationsSave, ::testing::Values(test::TStoreMode::Ini, test::TStoreMode::Registry),
+                         test::ModeName);
 
 TEST_F(LocationsFolders, DefaultFolder) {
   EXPECT_EQ(DefaultDatabaseFolder(), files / "documents/My databases");
   EXPECT_TRUE(FolderExists(files / "documents"));  // the documents folder is made when missing
 
   {
-    file_testing::WriteText(files / "not-a-folder", "");
-    file_testing::TScopedEnv unusable("XDG_DOCUMENTS_DIR", files / "not-a-folder/documents");
+    test::WriteText(files / "not-a-folder", "");
+    test::TScopedEnv unusable("XDG_DOCUMENTS_DIR", files / "not-a-folder/documents");
     EXPECT_EQ(DefaultDatabaseFolder(), program / "Bases");
   }
 

@@ -16,8 +16,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-using testing::kTestPassword;
-using testing::TLocationsTest;
+using test::kTestPassword;
+using test::TLocationsTest;
 
 class LocationsScan : public TLocationsTest {};
 
@@ -64,10 +64,10 @@ TEST_F(LocationsScan, ListsTemplateMatchesButNeverLockFiles) {
     access.Close();
   }
   MakeDatabase(folder + "/CVBase1.dat", "Good");
-  file_testing::WriteText(folder + "/CVBase1.dat.lock", "");
-  file_testing::WriteText(folder + "/CVBase2.dat.LOCK", "");
-  file_testing::WriteText(folder + "/CVBase3.dat", "not a database at all, but long enough to be read");
-  file_testing::WriteText(folder + "/Other.dat", "");
+  test::WriteText(folder + "/CVBase1.dat.lock", "");
+  test::WriteText(folder + "/CVBase2.dat.LOCK", "");
+  test::WriteText(folder + "/CVBase3.dat", "not a database at all, but long enough to be read");
+  test::WriteText(folder + "/Other.dat", "");
   Folder("dbs/CVBase4.dat");  // a folder is no file
 
   EXPECT_TRUE(RefreshDatabases(false, false));
@@ -179,7 +179,7 @@ TEST_F(LocationsScan, RenameAllFollowsTheNewTemplate) {
   MakeDatabase(first + "/CVBase1.dat", "A");
   MakeDatabase(first + "/CVBase2.dat", "B");
   MakeDatabase(second + "/CVBase7.dat", "C");
-  file_testing::WriteText(second + "/Vault1.db", "in the way");
+  test::WriteText(second + "/Vault1.db", "in the way");
   RefreshDatabases(false, false);
   TPwdBase& open = *KnownDatabases()[1].base;
   open.Open(kTestPassword);

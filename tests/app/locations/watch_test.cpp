@@ -33,7 +33,7 @@ class LocationsWatch : public ::testing::Test {
  protected:
   LocationsWatch() { poll.Watch({first.Path(), second.Path(), first.Path() + "/missing"}); }
 
-  file_testing::TTempFolder first, second;
+  test::TTempFolder first, second;
   TFakeClock clock{5000};
   TFolderChangePoll poll;
 };
@@ -74,8 +74,8 @@ TEST_F(LocationsWatch, AModalPhaseHoldsTheProcessWideRefreshBack) {
 TEST_F(LocationsWatch, OwnWritesDoNotCountButOthersBeforeThemDo) {
   {
     TFolderChangePoll::TOwnWrites own(poll);
-    file_testing::WriteText(first / "CVBase1.dat", "saved by us");
-    file_testing::WriteText(first / "CVBase1.dat", "and again");
+    test::WriteText(first / "CVBase1.dat", "saved by us");
+    test::WriteText(first / "CVBase1.dat", "and again");
   }
   EXPECT_FALSE(poll.PendingChange());
   clock.Advance(2000);
@@ -88,7 +88,7 @@ TEST_F(LocationsWatch, OwnWritesDoNotCountButOthersBeforeThemDo) {
   clock.Advance(500);
   {
     TFolderChangePoll::TOwnWrites own(poll);
-    file_testing::WriteText(first / "CVBase1.dat", "saved by us");
+    test::WriteText(first / "CVBase1.dat", "saved by us");
   }
   // The other program's change is still pending, from its own time.
   EXPECT_EQ(poll.PendingChange(), otherChange);

@@ -36,7 +36,7 @@ TEST(ImageIndex, IconNumbersMapToTheSharedImages) {
   }
 }
 
-class DatabaseTreeRules : public testing::TAccessFixture {
+class DatabaseTreeRules : public test::TAccessFixture {
  protected:
   static std::vector<std::string> Names(const std::vector<TPwdFolder*>& folders) {
     std::vector<std::string> names;
@@ -87,7 +87,7 @@ TEST_F(DatabaseTreeRules, TheRecordListHoldsTheFoldersRecordsInTheirOrder) {
   EXPECT_EQ(Titles(FolderRecords(base)), (std::vector<std::string>{"Zeta", "Alpha"}));
 }
 
-class RecordCells : public testing::TAccessFixture {
+class RecordCells : public test::TAccessFixture {
  protected:
   std::string Cell(TPwdPassword& record, std::int32_t number) {
     return RecordCellText(record, *record.Bind()->FieldByNumber(number));
@@ -104,7 +104,7 @@ TEST_F(RecordCells, LineBreaksOfAMultiLineTextShowAsSpaces) {
 
 TEST_F(RecordCells, TextsInTheCodePageShowInUtf8) {
   TPwdPassword* record = AddRecord(base, "B\xFCro");
-  EXPECT_EQ(Cell(*record, testing::kTitle), "B\xC3\xBCro");
+  EXPECT_EQ(Cell(*record, test::kTitle), "B\xC3\xBCro");
 }
 
 TEST_F(RecordCells, ModifiedByShowsTheUsersName) {

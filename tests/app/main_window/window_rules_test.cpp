@@ -39,10 +39,10 @@ TEST(SplitterLayout, StoredSizesAreClampedSoThatBothPanesShow) {
   for (const TCase& c : cases) EXPECT_EQ(ClampTreeSize(c.stored, c.available), c.expected) << c.stored;
 }
 
-class WindowRules : public testing::TSessionTest {
+class WindowRules : public test::TSessionTest {
  protected:
   TPwdBase& OpenWith(TPwdBase& base) {
-    frontEnd.passwords.push_back(std::string(testing::kTestPassword));
+    frontEnd.passwords.push_back(std::string(test::kTestPassword));
     EXPECT_TRUE(OpenDatabase(base));
     return base;
   }

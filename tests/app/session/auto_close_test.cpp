@@ -20,7 +20,7 @@
 namespace corvane {
 namespace {
 
-using testing::TSessionTest;
+using test::TSessionTest;
 
 class TWindow : public TAutoCloseWindow {
  public:
@@ -171,7 +171,7 @@ TEST_F(AutoCloseTest, ClipboardValueIsDroppedAfterAMinute) {
 
 TEST_F(AutoCloseTest, ExpiryReportComesOnceADay) {
   AddDatabase("CVBase1.dat", "Home", {}, [](TPwdBase& b) {
-    testing::AddRecord(b, "Old", std::floor(Clock().Now()) + 0.5);  // expires later today
+    test::AddRecord(b, "Old", std::floor(Clock().Now()) + 0.5);  // expires later today
   });
   for (int i = 0; i < 3; ++i) AutoCloseTick(window);
   EXPECT_TRUE(frontEnd.messages.empty());
@@ -187,10 +187,10 @@ TEST_F(AutoCloseTest, ExpiryReportComesOnceADay) {
 TEST_F(AutoCloseTest, ReportCountsOpenAndClosedDatabasesWithDatesBeforeToday) {
   const double today = std::floor(Clock().Now());
   auto records = [today](TPwdBase& b) {
-    testing::AddRecord(b, "Yesterday", today - 1);
-    testing::AddRecord(b, "Last year", today - 365);
-    testing::AddRecord(b, "Today", today);
-    testing::AddRecord(b, "Never", 0);
+    test::AddRecord(b, "Yesterday", today - 1);
+    test::AddRecord(b, "Last year", today - 365);
+    test::AddRecord(b, "Today", today);
+    test::AddRecord(b, "Never", 0);
   };
   TPwdBase& open = AddDatabase("CVBase1.dat", "Open", {}, records);
   AddDatabase("CVBase2.dat", "Clean");

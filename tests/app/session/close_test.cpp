@@ -14,7 +14,7 @@
 namespace corvane {
 namespace {
 
-using testing::TSessionTest;
+using test::TSessionTest;
 
 class CloseDatabaseTest : public TSessionTest {
  protected:

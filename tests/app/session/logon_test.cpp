@@ -13,8 +13,8 @@
 namespace corvane {
 namespace {
 
-using testing::TSessionTest;
-using testing::TTestUser;
+using test::TSessionTest;
+using test::TTestUser;
 
 const std::vector<TTestUser> kTeam = {{"carol", "carolpw", "A"},
                                        {"Staff", "", "V", kGroupDatabase},

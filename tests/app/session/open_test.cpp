@@ -16,8 +16,8 @@
 namespace corvane {
 namespace {
 
-using testing::TSessionTest;
-using testing::TTestUser;
+using test::TSessionTest;
+using test::TTestUser;
 
 const std::vector<TTestUser> kUsers = {{"alice", "alicepw", "A"}, {"bob", "bobpw", "V"}};
 

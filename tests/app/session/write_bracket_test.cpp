@@ -21,7 +21,7 @@
 namespace corvane {
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::test;
 
 constexpr std::int32_t kTitleNumber = 0;
 
@@ -148,7 +148,7 @@ TEST_F(WriteBracket, ItemsDeletedByAnotherWriterAreFoundGoneAndNothingIsSaved) {
   Share();
   const TGuid firstId = base.Items->Items().back()->Guid;
   EditFile(base.FileName, [&](TPwdBase& other) { other.FindItem(workId)->Delete(); });
-  const std::string saved = file_testing::ReadText(base.FileName);
+  const std::string saved = test::ReadText(base.FileName);
   TWriteBracket bracket(base);
   struct TCase {
     std::function<void()> find;
@@ -167,7 +167,7 @@ TEST_F(WriteBracket, ItemsDeletedByAnotherWriterAreFoundGoneAndNothingIsSaved) {
     EXPECT_EQ(error.Kind(), TErrorKind::Gone);
   }
   EXPECT_EQ(&bracket.Record(firstId), base.FindItem(firstId));
-  EXPECT_EQ(file_testing::ReadText(base.FileName), saved);
+  EXPECT_EQ(test::ReadText(base.FileName), saved);
 }
 
 TEST_F(WriteBracket, ALockHeldByAnotherWriterIsRefusedAsBusyAfterThreeSeconds) {
@@ -204,13 +204,13 @@ TEST_F(WriteBracket, TheLockIsReleasedWhenTheChangeOrTheTakeInFails) {
   // unsaved change and the file as they are.
   AddRecord(base, "Unsaved");
   EditFile(base.FileName, [](TPwdBase& other) { other.Password = "changed"; });
-  const std::string saved = file_testing::ReadText(base.FileName);
+  const std::string saved = test::ReadText(base.FileName);
   EXPECT_EQ(Raised([&] { TWriteBracket bracket(base); }).Kind(), TErrorKind::General);
   EXPECT_FALSE(FileExists(LockFile()));
   EXPECT_EQ(base.LockCount, 0);
   EXPECT_NE(base.Modified, 0);
   EXPECT_EQ(Titles(base), (std::vector<std::string>{"First", "Unsaved"}));
-  EXPECT_EQ(file_testing::ReadText(base.FileName), saved);
+  EXPECT_EQ(test::ReadText(base.FileName), saved);
 }
 
 TEST_F(WriteBracket, ASaveThatAnotherWriterMadeUnderATakenOverLockIsKept) {

@@ -47,10 +47,10 @@ TEST(AppPath, CompactStoresPathsBelowTheProgramFolderRelativeToIt) {
   }
 }
 
-using AppPathOfProgram = testing::TAppTest;
+using AppPathOfProgram = test::TAppTest;
 
 TEST_F(AppPathOfProgram, UsesTheFolderTheSettingsWereStartedFor) {
-  StartIn(testing::TStoreMode::Registry);
+  StartIn(test::TStoreMode::Registry);
   const std::string below = program.Path() + "/Databases";
   EXPECT_EQ(CompactAppPath(below), "%APP%/Databases");
   EXPECT_EQ(ExpandAppPath("%APP%/Databases"), below);

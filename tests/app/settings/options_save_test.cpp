@@ -14,7 +14,7 @@
 namespace corvane {
 namespace {
 
-using testing::TStoreMode;
+using test::TStoreMode;
 
 // Options as an editor opened on an empty store shows them, with one folder.
 TOptionsValues EditorValues() {
@@ -28,7 +28,7 @@ TOptionsValues EditorValues() {
   return values;
 }
 
-class OptionsSave : public testing::TAppTest {
+class OptionsSave : public test::TAppTest {
  protected:
   OptionsSave() {
     StartIn(TStoreMode::Registry);
@@ -178,7 +178,7 @@ TEST_F(OptionsSave, AStoreThatCannotBeWrittenIsSkippedQuietly) {
   values.minBasePassword = 20;
   EXPECT_EQ(SaveOptions(values, hooks), TOptionsSaveResult::Saved);
   EXPECT_TRUE(frontEnd.messages.empty());
-  EXPECT_EQ(file_testing::ReadText(IniPath()), "");
+  EXPECT_EQ(test::ReadText(IniPath()), "");
   EXPECT_EQ(RuntimeSettings().minBasePassword, 8) << "the copies follow the store, not the editor";
   EXPECT_TRUE(savedFolders) << "the folder list is saved on its own";
 }

@@ -29,7 +29,7 @@ TEST(Policies, TheFirstPlaceHoldingTheValueWins) {
       {std::nullopt, std::nullopt, std::nullopt, "default"},
   };
   for (const TPlaceValues& c : cases) {
-    testing::TTempRegistry registry;
+    test::TTempRegistry registry;
     Put(THive::CurrentUser, kPolicyKey, c.userPolicy);
     Put(THive::LocalMachine, kPolicyKey, c.machinePolicy);
     Put(THive::CurrentUser, kUserPolicyKey, c.userSettings);
@@ -38,7 +38,7 @@ TEST(Policies, TheFirstPlaceHoldingTheValueWins) {
 }
 
 TEST(Policies, ValuesAreReadAsTheTypeAsked) {
-  testing::TTempRegistry registry;
+  test::TTempRegistry registry;
   TRegKey machine = TRegKey::Create(THive::LocalMachine, kPolicyKey);
   machine.SetDWord("DisableAutoBackup", 0);
   machine.SetString("DisableUserLocations", "1");
@@ -55,14 +55,14 @@ TEST(Policies, ValuesAreReadAsTheTypeAsked) {
 }
 
 TEST(Policies, AValueThatCannotBeReadLeavesTheLookupToTheNextPlace) {
-  testing::TTempRegistry registry;
+  test::TTempRegistry registry;
   TRegKey::Create(THive::CurrentUser, kPolicyKey).SetString("DisableAutoBackup", "yes");
   TRegKey::Create(THive::LocalMachine, kPolicyKey).SetDWord("DisableAutoBackup", 1);
   EXPECT_EQ(ReadPolicyInteger(policy::DisableAutoBackup, -1), 1);
 }
 
 TEST(Policies, LookupCreatesNothing) {
-  testing::TTempRegistry registry;
+  test::TTempRegistry registry;
   TRegKey::Create(THive::CurrentUser, "Software");
   EXPECT_EQ(ReadPolicyString(policy::DbFileNameTemplate, "CVBase*.dat"), "CVBase*.dat");
   EXPECT_FALSE(TRegKey::Open(THive::CurrentUser, kPolicyKey));

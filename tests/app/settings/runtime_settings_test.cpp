@@ -12,9 +12,9 @@
 namespace corvane {
 namespace {
 
-using testing::TStoreMode;
-using RuntimeSettingsModes = testing::TAppModeTest;
-using RuntimeSettings_ = testing::TAppTest;
+using test::TStoreMode;
+using RuntimeSettingsModes = test::TAppModeTest;
+using RuntimeSettings_ = test::TAppTest;
 
 void Write(const auto& key, const auto& value) {
   ASSERT_TRUE(OpenSettings(true));
@@ -110,7 +110,7 @@ TEST_P(RuntimeSettingsModes, StoredValuesReplaceTheCopies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, RuntimeSettingsModes, ::testing::Values(TStoreMode::Ini, TStoreMode::Registry),
-                         testing::ModeName);
+                         test::ModeName);
 
 TEST_F(RuntimeSettings_, CodePageSettingChoosesTheCodePageOfEngineTexts) {
   StartIn(TStoreMode::Ini);
@@ -137,7 +137,7 @@ TEST_F(RuntimeSettings_, WindowPlacementIsKeptForTheNormalStateOnly) {
   loaded = LoadWindowPlacement(setting::kEditDescrWindow, defaults);
   EXPECT_EQ(loaded.top, 20);
   EXPECT_EQ(loaded.state, TWindowState::Maximized) << "a minimised window writes nothing";
-  EXPECT_EQ(file_testing::ReadText(IniPath()),
+  EXPECT_EQ(test::ReadText(IniPath()),
             "[EditDescrWindow]\nLeft=10\nTop=20\nWidth=300\nHeight=200\nWindowState=2\n");
 
   EXPECT_EQ(LoadWindowPlacement("Unknown", defaults).height, 4);

@@ -13,11 +13,11 @@
 namespace corvane {
 namespace {
 
-using file_testing::ReadText;
-using file_testing::WriteText;
-using SettingsStore = testing::TAppTest;
-using SettingsStoreModes = testing::TAppModeTest;
-using testing::TStoreMode;
+using test::ReadText;
+using test::WriteText;
+using SettingsStore = test::TAppTest;
+using SettingsStoreModes = test::TAppModeTest;
+using test::TStoreMode;
 
 std::optional<std::string> RegistryText(std::string_view path, std::string_view name) {
   std::optional<TRegKey> key = TRegKey::Open(THive::CurrentUser, path);
@@ -115,7 +115,7 @@ TEST_P(SettingsStoreModes, AnyNumberOtherThanZeroReadsAsTrue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, SettingsStoreModes, ::testing::Values(TStoreMode::Ini, TStoreMode::Registry),
-                         testing::ModeName);
+                         test::ModeName);
 
 TEST_F(SettingsStore, RegistryStoreOpensForReadingOnlyWhenItsKeyExists) {
   StartIn(TStoreMode::Registry);

@@ -14,7 +14,7 @@
 namespace corvane {
 namespace {
 
-using file_testing::TTempFolder;
+using test::TTempFolder;
 
 class InstallDir : public ::testing::Test {
  protected:
@@ -24,7 +24,7 @@ class InstallDir : public ::testing::Test {
   }
   static void PlaceProgram(const std::string& folder) {
     const std::string path = folder + "/" + kProgramFileName;
-    file_testing::WriteText(path, "#!/bin/sh\n");
+    test::WriteText(path, "#!/bin/sh\n");
     ::chmod(path.c_str(), 0755);
   }
   static void SetValue(THive hive, const std::string& folder) {
@@ -35,7 +35,7 @@ class InstallDir : public ::testing::Test {
     return key ? key->QueryString(kInstallDirValue) : std::nullopt;
   }
 
-  testing::TTempRegistry registry;
+  test::TTempRegistry registry;
   TTempFolder program, other, empty;
 };
 
@@ -70,7 +70,7 @@ TEST_F(InstallDir, AnotherFolderWithTheProgramIsKept) {
 TEST_F(InstallDir, OnlyAFolderThatHoldsTheProgramIsRecorded) {
   EXPECT_FALSE(RecordInstallDir(empty.Path()));
   const std::string notExecutable = empty.Path() + "/" + kProgramFileName;
-  file_testing::WriteText(notExecutable, "data");
+  test::WriteText(notExecutable, "data");
   ::chmod(notExecutable.c_str(), 0644);
   EXPECT_FALSE(ProgramIn(empty.Path()));
   EXPECT_FALSE(RecordInstallDir(empty.Path()));

@@ -18,8 +18,8 @@
 namespace corvane {
 namespace {
 
-using file_testing::TScopedEnv;
-using testing::TLocationsTest;
+using test::TScopedEnv;
+using test::TLocationsTest;
 
 TEST(ActiveSyncSwitch, EitherSwitchCharacterAndAnyCase) {
   const struct {

@@ -17,9 +17,9 @@
 namespace corvane {
 namespace {
 
-using file_testing::TScopedEnv;
-using file_testing::WriteText;
-using testing::TSessionTest;
+using test::TScopedEnv;
+using test::WriteText;
+using test::TSessionTest;
 
 class TRecordingWindow : public TSyncWindow {
  public:
@@ -123,7 +123,7 @@ TEST_F(SyncHandOffTest, StartedByHandWithoutEventsTheRecordsAreStillWritten) {
 
 TEST_F(SyncHandOffTest, WithAWindowTheDatabasesAreClosedBeforeTheAcknowledgement) {
   TPwdBase& home = AddDatabase("CVBase1.dat", "Home");
-  frontEnd.passwords.push_back(testing::kTestPassword);
+  frontEnd.passwords.push_back(test::kTestPassword);
   ASSERT_TRUE(OpenDatabase(home));
   home.SetName("Changed");
   CreateEvents();

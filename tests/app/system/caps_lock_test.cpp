@@ -32,7 +32,7 @@ TEST(CapsLockState, ReadsTheKeyboardsCapsLockLights) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
-    file_testing::TTempFolder folder;
+    test::TTempFolder folder;
     for (const auto& [name, value] : c.leds) AddLed(folder.Path(), name, value);
     EXPECT_EQ(CapsLockState(folder.Path()), c.expected);
   }

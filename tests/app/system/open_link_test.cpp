@@ -53,21 +53,21 @@ TEST(OpenLink, AddressesAndDocumentsGoToTheDesktopHandler) {
 }
 
 TEST(OpenLink, AnExecutableFileIsStartedWithItsParametersAsArguments) {
-  file_testing::TTempFolder folder;
+  test::TTempFolder folder;
   const std::string tool = folder / "my tool";
-  file_testing::WriteText(tool, "#!/bin/sh\n");
+  test::WriteText(tool, "#!/bin/sh\n");
   ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
   EXPECT_EQ(LinkArguments("\"" + tool + "\"  -v \"a b\" $(rm x);|y  "),
             (TArguments{tool, "-v", "a b", "$(rm", "x);|y"}));
 
   const std::string document = folder / "notes.txt";
-  file_testing::WriteText(document, "text");
+  test::WriteText(document, "text");
   EXPECT_EQ(LinkArguments(document + " extra"), (TArguments{"xdg-open", document + " extra"}))
       << "a file that cannot run is a document";
 }
 
 TEST(OpenLink, StartsThroughTheStarterAndShowsTheSystemTextWhenItFails) {
-  testing::TScriptedFrontEnd frontEnd;
+  test::TScriptedFrontEnd frontEnd;
   TFrontEndInstallation installed(frontEnd);
   std::vector<TArguments> started;
   int result = 0;
@@ -88,9 +88,9 @@ TEST(OpenLink, StartsThroughTheStarterAndShowsTheSystemTextWhenItFails) {
 }
 
 TEST(ProgramStarter, ReportsWhyAProgramCannotStart) {
-  file_testing::TTempFolder folder;
+  test::TTempFolder folder;
   const std::string notExecutable = folder / "plain";
-  file_testing::WriteText(notExecutable, "");
+  test::WriteText(notExecutable, "");
   EXPECT_EQ(StartDetachedProgram({folder / "missing"}), ENOENT);
   EXPECT_EQ(StartDetachedProgram({notExecutable}), EACCES);
   EXPECT_EQ(StartDetachedProgram({}), ENOENT);
@@ -98,7 +98,7 @@ TEST(ProgramStarter, ReportsWhyAProgramCannotStart) {
 }
 
 TEST(ProgramStarter, ArgumentsReachTheProgramWithoutAShell) {
-  file_testing::TTempFolder folder;
+  test::TTempFolder folder;
   const std::string odd = folder / "name; touch $(echo more) 'q' *";
   ASSERT_EQ(StartDetachedProgram({"touch", odd}), 0);
   // The program runs detached: wait (bounded) for it to do its work.

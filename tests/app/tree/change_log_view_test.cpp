@@ -13,12 +13,12 @@ namespace corvane {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::kPassword;
-using testing_support::ErrorOf;
+using test::kPassword;
+using test::ErrorOf;
 
 const TChangeLogQuery kShowPasswords{.since = std::nullopt, .showPasswords = true};
 
-class ChangeLogView : public testing::TAccessFixture {
+class ChangeLogView : public test::TAccessFixture {
  protected:
   // Each line as "field: old>new", with "[gone]" for an item that no longer exists.
   static std::vector<std::string> Lines(const std::vector<TChangeLogLine>& lines) {

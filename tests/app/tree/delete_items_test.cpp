@@ -10,7 +10,7 @@
 namespace corvane {
 namespace {
 
-class DeleteItems : public testing::TAccessFixture {
+class DeleteItems : public test::TAccessFixture {
  protected:
   DeleteItems() {
     clerk = AddUser("Clerk", "IUD");

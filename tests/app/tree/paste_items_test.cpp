@@ -10,9 +10,9 @@
 namespace corvane {
 namespace {
 
-using testing_support::ErrorOf;
+using test::ErrorOf;
 
-class PasteItems : public testing::TAccessFixture {
+class PasteItems : public test::TAccessFixture {
  protected:
   PasteItems() {
     work = AddFolder(base, "Work");
@@ -66,7 +66,7 @@ TEST_F(PasteItems, CutMovesItemsAndLeavesThoseAlreadyInTheTarget) {
   EXPECT_EQ(copy, moved.pasted[0]);
   EXPECT_EQ(copy->Name, "Mail");
   ASSERT_EQ(copy->Items->Count(), 1);
-  EXPECT_EQ(Text(*static_cast<TPwdPassword*>((*copy->Items)[0]), testing::kPassword), "hunter2");
+  EXPECT_EQ(Text(*static_cast<TPwdPassword*>((*copy->Items)[0]), test::kPassword), "hunter2");
 }
 
 TEST_F(PasteItems, AMoveTheUserMayNotDeleteWholeStopsTheWalk) {

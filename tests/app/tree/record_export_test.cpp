@@ -15,9 +15,9 @@ namespace corvane {
 namespace {
 
 using ::testing::ElementsAre;
-using testing_support::ErrorOf;
+using test::ErrorOf;
 
-class RecordExport : public testing::TAccessFixture {
+class RecordExport : public test::TAccessFixture {
  protected:
   std::vector<std::string> ColumnNames(const TRecordExport& table) const {
     std::vector<std::string> names;
@@ -46,7 +46,7 @@ class RecordExport : public testing::TAccessFixture {
     return table ? std::move(*table) : TRecordExport{};
   }
 
-  testing::TScriptedFrontEnd frontEnd;
+  test::TScriptedFrontEnd frontEnd;
   TFrontEndInstallation installed{frontEnd};
 };
 

@@ -10,9 +10,9 @@
 namespace corvane {
 namespace {
 
-using testing_support::ErrorOf;
+using test::ErrorOf;
 
-class RecordSearch : public testing::TAccessFixture {
+class RecordSearch : public test::TAccessFixture {
  protected:
   RecordSearch() {
     work = AddFolder(base, "Work");

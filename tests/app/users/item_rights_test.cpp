@@ -11,10 +11,10 @@
 namespace corvane {
 namespace {
 
-using testing_support::ErrorOf;
+using test::ErrorOf;
 using TKind = TItemRightsChange::TKind;
 
-class ItemRightsTest : public testing::TAccessFixture {
+class ItemRightsTest : public test::TAccessFixture {
  protected:
   ItemRightsTest() {
     admin = AddUser("Admin", "");

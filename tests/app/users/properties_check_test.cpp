@@ -36,8 +36,8 @@ class PropertiesCheckTest : public ::testing::Test {
     return CheckDatabaseProperties(values, TSecretText(retype), values.fileName, false);
   }
 
-  file_testing::TTempFolder folder;
-  testing::TScriptedFrontEnd frontEnd;
+  test::TTempFolder folder;
+  test::TScriptedFrontEnd frontEnd;
   TFrontEndInstallation installed{frontEnd};
   TDatabaseProperties values;
 };
@@ -100,7 +100,7 @@ TEST_F(PropertiesCheckTest, DeclinedDomainQuestionKeepsTheDialogOpenWithoutAMess
 
 TEST_F(PropertiesCheckTest, ChangedFileNameAsksAboutTheMove) {
   const std::string opened = folder / "Home.dat";
-  file_testing::WriteText(opened, "");
+  test::WriteText(opened, "");
   values.fileName = folder / "Elsewhere/Home.dat";
   frontEnd.messageAnswers = {kIdCancel, kIdNo, kIdYes};
   EXPECT_FALSE(CheckDatabaseProperties(values, TSecretText(kPasswordPlaceholder), opened, false).accepted);

@@ -13,8 +13,8 @@
 namespace corvane {
 namespace {
 
-using testing::TSessionTest;
-using testing::TTestUser;
+using test::TSessionTest;
+using test::TTestUser;
 
 class PropertiesUsersTest : public TSessionTest {
  protected:

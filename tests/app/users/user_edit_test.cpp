@@ -20,7 +20,7 @@ class UserEditTest : public ::testing::Test {
 
   TPwdBaseUser& Add(const std::string& name, const std::string& rights, std::uint8_t type = kUserDatabase,
                     const TGuid& guid = TGuid::Create()) {
-    return testing::AddUserEntry(users, name, rights, type, guid);
+    return test::AddUserEntry(users, name, rights, type, guid);
   }
 
   static TUserEditValues NewUser(const std::string& name, const std::string& password) {

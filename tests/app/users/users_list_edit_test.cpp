@@ -22,11 +22,11 @@ class UsersListEditTest : public ::testing::Test {
 
   TPwdBaseUser& Add(const std::string& name, const std::string& rights, std::uint8_t type = kUserDatabase,
                     const TGuid& guid = TGuid::Create()) {
-    return testing::AddUserEntry(users, name, rights, type, guid);
+    return test::AddUserEntry(users, name, rights, type, guid);
   }
 
   TPwdBaseUsersList users{nullptr};
-  testing::TScriptedFrontEnd frontEnd;
+  test::TScriptedFrontEnd frontEnd;
   TFrontEndInstallation installed{frontEnd};
 };
 
@@ -34,7 +34,7 @@ TEST_F(UsersListEditTest, TheDefaultUserIsNeverDeleted) {
   Add("Alice", "A");
   EXPECT_FALSE(MayDeleteUser(users, 0));
   EXPECT_TRUE(MayDeleteUser(users, 1));
-  EXPECT_EQ(testing_support::ErrorOf([&] { DeleteUserEntry(users, 0); }), "The default user cannot be deleted.");
+  EXPECT_EQ(test::ErrorOf([&] { DeleteUserEntry(users, 0); }), "The default user cannot be deleted.");
   DeleteUserEntry(users, 1);
   EXPECT_EQ(users.Count(), 1);
 }

@@ -20,7 +20,7 @@ namespace corvane::test {
 inline constexpr const char* kDatabasePassword = "pw";
 
 // Scripted answers, and the window's hooks called as the Qt front end does.
-class TWindowScriptedFrontEnd : public testing::TScriptedFrontEnd {
+class TWindowScriptedFrontEnd : public test::TScriptedFrontEnd {
  public:
   TMainWindowHooks* window = nullptr;
   void RefreshDatabase(TPwdBase& database) override {
