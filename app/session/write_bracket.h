@@ -36,7 +36,7 @@ inline constexpr int kWriteLockSeconds = 3;
 class TWriteBracket {
  public:
   // Takes the open database `base` for one change.
-  // A shared database: takes its lock file, waiting up to kWriteLockSeconds,
+  // A shared database whose file exists: takes its lock file, waiting up to kWriteLockSeconds,
   // else throws "The database '%s' is being changed by another user. Try
   // again later." (kind Busy). Then takes in another writer's save
   // (TakeInSavedChanges). A shared database marked read only only because
