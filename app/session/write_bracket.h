@@ -68,10 +68,10 @@ class TWriteBracket {
   TPwdItem& Item(const TGuid& id) const;
 
   // Saves the database (SaveDatabase, with the automatic backup when
-  // `makeBackup`) while the lock is held. A lock held for more than a minute
-  // may have been taken over by another writer as left behind: what such a
-  // writer saved is taken in first. Throws TError; the change then stays in
-  // memory, unsaved.
+  // `makeBackup`) while the lock is held. Should the file have been saved
+  // meanwhile all the same (by a writer that ignores the lock file), that
+  // save is taken in first. Throws TError; the change then stays in memory,
+  // unsaved.
   void Save(bool makeBackup);
 
  private:
