@@ -62,8 +62,9 @@ TFieldStructureEdit ReadFieldStructureEdit(const TPwdFolder& folder);
 // Returns the new row of the field that was at `follow`.
 std::size_t SortFieldRecs(std::vector<TPwdFieldRec>& fields, std::size_t follow = 0);
 
-// Applies `edit` to the structure of the folder with `folderId` (the caller
-// holds the database for writing, and has reloaded it when it is shared).
+// Applies `edit` to the structure of the folder with `folderId`, within the
+// database's write bracket (app/session/write_bracket.h), which the caller
+// holds and saves.
 // Throws "Folder was deleted by other user." when the folder is gone and
 // "Access denied." without the administrator right on it. Then checks the
 // edit: section names (trimmed) must not be empty ("Please enter section

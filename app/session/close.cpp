@@ -5,7 +5,7 @@
 #include "app/front_end/message_box.h"
 #include "app/session/messages.h"
 #include "app/session/modal.h"
-#include "app/session/save.h"
+#include "app/session/write_bracket.h"
 #include "engine/messages.h"
 
 namespace corvane {
@@ -16,6 +16,13 @@ void Redraw(TPwdBase& base) {
   if (TFrontEnd* frontEnd = InstalledFrontEnd()) frontEnd->RefreshDatabase(base);
 }
 
+// Saves with the automatic backup, in the write bracket: a shared database
+// takes in what other writers saved first, so that none of it is lost.
+void SaveWithBackup(TPwdBase& base) {
+  TWriteBracket bracket(base);
+  bracket.Save(/*makeBackup=*/true);
+}
+
 }  // namespace
 
 bool QueryCloseDatabase(TPwdBase& base) {
@@ -23,7 +30,7 @@ bool QueryCloseDatabase(TPwdBase& base) {
   if (TFrontEnd* frontEnd = InstalledFrontEnd()) frontEnd->BringToFront();
   switch (MsgBox(FormatMessage(sdbmodifiedsave, DisplayName(base)), kMbYesNoCancel | kMbIconQuestion)) {
     case kIdYes:
-      SaveDatabase(base, /*makeBackup=*/true);
+      SaveWithBackup(base);
       return true;
     case kIdNo:
       return true;
@@ -43,7 +50,7 @@ bool CloseDatabase(TPwdBase& base) {
 }
 
 void SaveAndCloseDatabase(TPwdBase& base) {
-  if (base.Modified) SaveDatabase(base, /*makeBackup=*/true);
+  if (base.Modified) SaveWithBackup(base);
   CloseDatabase(base);
 }
 

@@ -11,8 +11,8 @@
 #include "app/session/close.h"
 #include "app/session/modal.h"
 #include "app/session/open.h"
-#include "app/session/save.h"
 #include "app/session/state.h"
+#include "app/session/write_bracket.h"
 #include "engine/secure_buffer.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"
@@ -166,20 +166,21 @@ void ApplyDatabaseProperties(TPwdBase& base, TDatabaseProperties& values) {
     MoveDatabaseFile(base, values.fileName);
     if (!IsDatabaseOpen(base)) return;
   }
+  TWriteBracket bracket(base);
   const TDatabaseProperties before = ReadDatabaseProperties(base);
   const bool loggingChanged = ApplyValues(base, values, before);
   if (loggingChanged) {
-    SaveDatabase(base, /*makeBackup=*/true);
+    bracket.Save(/*makeBackup=*/true);
   } else if (base.ConcurrentWrite) {
     if (base.Modified)
-      SaveDatabase(base, /*makeBackup=*/true);
+      bracket.Save(/*makeBackup=*/true);
     else
       ReleaseFileStream(base);
   }
   // A user who gave up his own right to change the database would be left
   // with changes that can no longer be saved: they are saved while he may.
   if (base.Modified && !base.ReadOnly && !base.Password.empty() && !UserMayModify(base))
-    SaveDatabase(base, /*makeBackup=*/true);
+    bracket.Save(/*makeBackup=*/true);
   if (!base.Password.empty()) UpdateDatabaseState(base, /*showMessage=*/true, /*recheck=*/true);
 }
 

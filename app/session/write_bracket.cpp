@@ -60,7 +60,8 @@ bool TakeInSavedChanges(TPwdBase& base) {
 }
 
 TWriteBracket::TWriteBracket(TPwdBase& base) : base_(base) {
-  if (base.ConcurrentWrite) {
+  // A database whose file is not made yet has no other writer to meet.
+  if (base.ConcurrentWrite && FileExists(base.FileName)) {
     if (!base.AcquireLock(kWriteLockSeconds))
       throw TError(FormatMessage(sdbbeingchanged, DisplayName(base)), TErrorKind::Busy);
     locked_ = true;

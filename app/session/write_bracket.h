@@ -36,7 +36,7 @@ inline constexpr int kWriteLockSeconds = 3;
 class TWriteBracket {
  public:
   // Takes the open database `base` for one change.
-  // A shared database: takes its lock file, waiting up to kWriteLockSeconds,
+  // A shared database whose file exists: takes its lock file, waiting up to kWriteLockSeconds,
   // else throws "The database '%s' is being changed by another user. Try
   // again later." (kind Busy). Then takes in another writer's save
   // (TakeInSavedChanges). A shared database marked read only only because
@@ -68,10 +68,10 @@ class TWriteBracket {
   TPwdItem& Item(const TGuid& id) const;
 
   // Saves the database (SaveDatabase, with the automatic backup when
-  // `makeBackup`) while the lock is held. A lock held for more than a minute
-  // may have been taken over by another writer as left behind: what such a
-  // writer saved is taken in first. Throws TError; the change then stays in
-  // memory, unsaved.
+  // `makeBackup`) while the lock is held. Should the file have been saved
+  // meanwhile all the same (by a writer that ignores the lock file), that
+  // save is taken in first. Throws TError; the change then stays in memory,
+  // unsaved.
   void Save(bool makeBackup);
 
  private:

@@ -7,6 +7,8 @@
 #include "app/session/close.h"
 #include "app/session/open.h"
 #include "app/session/save.h"
+#include "engine/fields.h"
+#include "engine/password.h"
 #include "platform/error.h"
 #include "platform/file.h"
 #include "tests/app/session_test_support.h"
@@ -90,6 +92,34 @@ TEST_F(CloseDatabaseTest, ReadOnlyDatabaseIsNeverWrittenOverAnotherWriter) {
   EXPECT_EQ(NameInFile(base), "Home");
   EXPECT_TRUE(BackupFiles().empty());
   EXPECT_EQ(ModalCount(), 0);
+}
+
+TEST_F(CloseDatabaseTest, ASharedDatabaseSavedOnCloseKeepsWhatAnotherWriterSaved) {
+  TPwdBase& base = AddDatabase("CVBase1.dat", "Home");
+  frontEnd.passwords.push_back("pw");
+  ASSERT_TRUE(OpenDatabase(base));
+  base.ConcurrentWrite = 1;
+  base.Save();
+  base.SetName("Changed");
+  {
+    TPwdBase other;
+    other.FileName = base.FileName;
+    other.Open("pw");
+    auto* record = static_cast<TPwdPassword*>(other.Items->AddItem(kItemTypeRecord, false));
+    record->Bind()->FieldByNumber(0)->SetAsString("Other");
+    record->Post();
+    other.Save();
+  }
+  frontEnd.messageAnswers = {kIdYes};
+
+  EXPECT_TRUE(CloseDatabase(base));
+
+  TPwdBase reader;
+  reader.FileName = base.FileName;
+  reader.Open("pw");
+  EXPECT_EQ(reader.Name, "Changed");
+  EXPECT_EQ(reader.Items->Items().size(), 1u) << "the other writer's record";
+  EXPECT_FALSE(FileExists(LockFileName(base.FileName)));
 }
 
 TEST_F(CloseDatabaseTest, SaveDoesNotCountAsAChangeOfTheWatchedFolder) {

@@ -126,6 +126,26 @@ TEST_F(PropertiesTest, ConcurrentWriteLetsGoOfTheFile) {
   EXPECT_TRUE(Reread(base.FileName)->ConcurrentWrite);
 }
 
+TEST_F(PropertiesTest, ASharedDatabaseTakesInAnotherWritersSaveBeforeItsPropertiesChange) {
+  TPwdBase& base = OpenDatabaseNamed("CVBase1.dat");
+  TDatabaseProperties values = ReadDatabaseProperties(base);
+  values.concurrentWrite = true;
+  ApplyDatabaseProperties(base, values);
+  {
+    std::unique_ptr<TPwdBase> other = Reread(base.FileName);
+    other->Items->AddItem(kItemTypeFolder, false)->Post();
+    other->Save();
+  }
+  values = ReadDatabaseProperties(base);
+  values.description = "Shared";
+  ApplyDatabaseProperties(base, values);
+
+  std::unique_ptr<TPwdBase> saved = Reread(base.FileName);
+  EXPECT_EQ(saved->Description, "Shared");
+  EXPECT_EQ(saved->Items->Items().size(), 1u) << "the other writer's folder";
+  EXPECT_FALSE(FileExists(LockFileName(base.FileName)));
+}
+
 TEST_F(PropertiesTest, ViewerOnlyForAReadOnlyDatabaseOrANonAdministrator) {
   TPwdBase& base = OpenDatabaseNamed("CVBase1.dat", {{"alice", "alicepw", "A"}, {"bob", "bobpw", "V"}});
   base.Logon((*base.Users)[2]->Guid());

@@ -213,11 +213,10 @@ TEST_F(WriteBracket, TheLockIsReleasedWhenTheChangeOrTheTakeInFails) {
   EXPECT_EQ(test::ReadText(base.FileName), saved);
 }
 
-TEST_F(WriteBracket, ASaveThatAnotherWriterMadeUnderATakenOverLockIsKept) {
+TEST_F(WriteBracket, ASaveMadeMeanwhileByAWriterIgnoringTheLockIsKept) {
   Share();
   TWriteBracket bracket(base);
   AddRecord(bracket.Folder(base.Guid), "Mine");
-  // Our lock went stale and another writer took it over and saved.
   EditFile(base.FileName, [](TPwdBase& other) { AddRecord(other, "Other"); });
   bracket.Save(/*makeBackup=*/false);
   EXPECT_TRUE(bracket.TookIn());
