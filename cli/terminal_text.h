@@ -11,8 +11,7 @@
 namespace corvane {
 
 // `text` in UTF-8 (see MessageToUtf8) with "\n" line breaks: engine
-// messages break lines with "" or "
-". Other control characters are
+// messages break lines with "\r" or "\r\n". Other control characters are
 // made visible as in VisibleText.
 std::string TerminalText(std::string text);
 
