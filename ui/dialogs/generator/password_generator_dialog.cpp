@@ -85,6 +85,7 @@ TPasswordGeneratorDialog::TPasswordGeneratorDialog(QWidget* parent) : QDialog(pa
   auto* passwordLayout = new QFormLayout(passwordGroup);
   length_ = NamedEdit(kolgenpasswordform_txlength_caption, passwordGroup);
   length_->setMaxLength(static_cast<int>(kPwdLengthMaxChars));
+  length_->setFixedWidth(length_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
   length_->setText(Text(settings.length));
   auto* lengthUp = new QToolButton(passwordGroup);
   lengthUp->setArrowType(Qt::UpArrow);

@@ -115,7 +115,13 @@ TRecordEditor::TRecordEditor(TPwdBase& base, TRecordForm form, QWidget* parent)
       }
   });
   UpdateCaption();
-  resize(std::max(460, sizeHint().width()), sizeHint().height());
+  // Tall enough for the longest page without scrolling, where the screen allows.
+  int pageHeight = 0;
+  for (int page = 0; page < tabs_->count(); ++page)
+    if (auto* scroll = qobject_cast<QScrollArea*>(tabs_->widget(page)))
+      pageHeight = std::max(pageHeight, scroll->widget()->sizeHint().height());
+  const int shownHeight = tabs_->currentWidget() ? tabs_->currentWidget()->sizeHint().height() : 0;
+  resize(std::max(540, sizeHint().width()), std::min(720, sizeHint().height() + std::max(0, pageHeight - shownHeight)));
 }
 
 QWidget* TRecordEditor::MakePage(int page) {
@@ -145,7 +151,8 @@ void TRecordEditor::MakeRow(int r, QWidget* page, QGridLayout* grid, int gridRow
   if (row.control != TRowControl::Checkbox) {
     auto* label = new QLabel(Text(row.name + ":"), page);
     label->setMinimumWidth(labelWidth);
-    grid->addWidget(label, gridRow, 0, Qt::AlignTop | Qt::AlignLeft);
+    const bool tall = row.control == TRowControl::Multiline;
+    grid->addWidget(label, gridRow, 0, (tall ? Qt::AlignTop : Qt::AlignVCenter) | Qt::AlignLeft);
   }
   auto* line = new QHBoxLayout;
   line->setContentsMargins(0, 0, 0, 0);
