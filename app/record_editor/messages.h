@@ -38,5 +38,6 @@ constexpr std::string_view sfileextractfolder = "Select folder to save files:";
 constexpr std::string_view sfileadding = "Adding files";
 constexpr std::string_view sfileextracting = "Extracting files";
 constexpr std::string_view sfileyestoall = "Yes to all";
+constexpr std::string_view sfilegone = "The attachment '%s' is no longer in the database.";
 
 }  // namespace corvane
