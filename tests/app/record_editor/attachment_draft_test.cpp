@@ -6,7 +6,9 @@
 
 #include <fstream>
 
+#include "app/front_end/message_box.h"
 #include "app/record_editor/attachment_draft.h"
+#include "app/record_editor/attachment_transfer.h"
 #include "app/record_editor/record_form.h"
 #include "app/session/open.h"
 #include "engine/attachments_list.h"
@@ -74,6 +76,43 @@ TEST_F(AttachmentDraft, ChangesStayInTheListUntilTheCommitAndReadBackFromTheFile
   reread.Extract(1, &record, Folder("out") + "/key.bin");
   EXPECT_EQ(Read(Folder("out") + "/key.bin"), std::string(100000, 'k'));
   saved.Close();
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// Several files, two of them already in the list: "Yes to all" replaces both
+// without a second question; extracting into a folder that holds one of them
+// asks, and "No" keeps the file that was there.
+TEST_F(AttachmentDraft, OverwriteQuestionsWithYesToAllAndExtractionAsks) {
+  TPwdBase& base = AddDatabase("CVBase1.dat", "Home");
+  frontEnd.passwords.push_back(kTestPassword);
+  ASSERT_TRUE(OpenDatabase(base));
+  TAttachmentDraft draft(base, nullptr);
+  draft.Attach(Write("a.txt", "old a"));
+  draft.Attach(Write("b.txt", "old b"));
+  const std::string folder = Folder("new");
+  auto write = [&](const std::string& name, const std::string& content) {
+    std::ofstream(folder + "/" + name, std::ios::binary) << content;
+    return folder + "/" + name;
+  };
+  frontEnd.messageAnswers = {10};  // "Yes to all"
+  AttachFiles(draft, {write("A.TXT", "new a"), write("B.txt", "new b"), write("c.txt", "c"), Folder("new")});
+  EXPECT_EQ(frontEnd.messages.size(), 1u);
+  EXPECT_EQ(frontEnd.messages[0].text, "File 'a.txt' already exists.\n\nOverwrite it?");
+  ASSERT_EQ(draft.Files().size(), 3u) << "the folder is left out";
+
+  const std::string out = Folder("out");
+  std::ofstream(out + "/a.txt") << "keep";
+  frontEnd.messageAnswers = {kIdNo};
+  ExtractFiles(draft, {0}, nullptr, out);
+  EXPECT_EQ(Read(out + "/a.txt"), "keep");
+  ExtractFiles(draft, {1, 2}, nullptr, out);
+  EXPECT_EQ(Read(out + "/b.txt"), "new b");
+  EXPECT_EQ(Read(out + "/c.txt"), "c");
 }
 
 }  // namespace
