@@ -4,7 +4,11 @@
 // the expiry moved forward by a new password, and what a committed record
 // holds when read back from its file.
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTreeWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,7 +21,9 @@
 #include <QToolButton>
 #include <QTest>
 
+#include "app/front_end/message_box.h"
 #include "app/locations/known_databases.h"
+#include "engine/attachments_list.h"
 #include "app/record_editor/row_rules.h"
 #include "app/session/open.h"
 #include "app/settings/keys.h"
@@ -110,7 +116,7 @@ class RecordEditorTest : public QObject {
   void aNewRecordIsEnteredOnItsPagesAndReadsBackFromTheFile() {
     TDialogScript script({[](QWidget& dialog) {
       QTabWidget& pages = Pages(dialog);
-      QCOMPARE(pages.count(), 3);
+      QCOMPARE(pages.count(), 4);  // three sections and "Files"
       QCOMPARE(dialog.windowTitle(), QStringLiteral("New record"));
       QVERIFY(Line(dialog, "title").hasFocus());
       QTest::keyClicks(&Line(dialog, "title"), "Bank, \"main\"");
@@ -225,6 +231,47 @@ class RecordEditorTest : public QObject {
     QCOMPARE(Record(id).Bind()->FieldByNumber(7)->AsDate(), today + 30);
   }
 
+  void filesAreAttachedWithTheirQuestionsAndKeptOnOk() {
+    const TGuid id = AddRecord("Mail", "pw1");
+    const std::string folder = environment_->Path("in");
+    QDir().mkpath(QString::fromStdString(folder));
+    auto write = [&](const std::string& name, const std::string& content) {
+      QFile file(QString::fromStdString(folder + "/" + name));
+      file.open(QIODevice::WriteOnly);
+      file.write(content.data(), static_cast<qint64>(content.size()));
+      return folder + "/" + name;
+    };
+    environment_->frontEnd.chosenFileLists.push_back(
+        std::vector<std::string>{write("report.pdf", std::string(5000, 'p')), write("notes.txt", "first")});
+    environment_->frontEnd.chosenFileLists.push_back(std::vector<std::string>{write("NOTES.TXT", "second")});
+    environment_->frontEnd.messageAnswers = {kIdYes};
+    TDialogScript script({[](QWidget& dialog) {
+      QTabWidget& pages = Pages(dialog);
+      QCOMPARE(pages.tabText(pages.count() - 1), QStringLiteral("Files"));
+      pages.setCurrentIndex(pages.count() - 1);
+      auto& files = Child<QTreeWidget>(dialog, QStringLiteral("files"));
+      Child<QAction>(dialog, QStringLiteral("attach")).trigger();
+      QCOMPARE(files.topLevelItemCount(), 2);
+      Child<QAction>(dialog, QStringLiteral("attach")).trigger();  // asks, then replaces notes.txt
+      QCOMPARE(files.topLevelItemCount(), 2);
+      QCOMPARE(pages.tabText(pages.count() - 1), QStringLiteral("Files (2)"));
+      files.topLevelItem(0)->setSelected(true);
+      QVERIFY(Child<QAction>(dialog, QStringLiteral("extract")).isEnabled());
+      QVERIFY(Child<QAction>(dialog, QStringLiteral("properties")).isEnabled());
+      test::SaveScreenshot(dialog, QStringLiteral("record_editor_files"));
+      Child<QComboBox>(dialog, QStringLiteral("cardType")).setCurrentIndex(0);
+      Ok(dialog).click();
+    }});
+    QVERIFY(EditRecord(nullptr, *base_, id));
+    QVERIFY(script.Done());
+    QCOMPARE(Messages(), std::vector<std::string>{"File 'notes.txt' already exists.\n\nOverwrite it?"});
+    TPwdPassword& record = Record(id);
+    QVERIFY(record.Files);
+    QCOMPARE(record.Files->Count(), 2);
+    QCOMPARE((*record.Files)[1]->FileName, std::string("notes.txt"));
+    QCOMPARE((*record.Files)[1]->Size, 6);
+  }
+
   void oneSectionShowsEveryFieldOnOnePageInADarkPalette() {
     for (int i = 0; i < base_->Structure->Count(); ++i) (*base_->Structure)[i]->Category = 0;
     const QPalette light = QApplication::palette();
@@ -237,7 +284,7 @@ class RecordEditorTest : public QObject {
     dark.setColor(QPalette::ButtonText, Qt::white);
     QApplication::setPalette(dark);
     TDialogScript script({[](QWidget& dialog) {
-      QCOMPARE(Pages(dialog).count(), 1);
+      QCOMPARE(Pages(dialog).count(), 2);  // the one page and "Files"
       QVERIFY(dialog.findChild<QLineEdit*>(QStringLiteral("pin")));
       QVERIFY(dialog.findChild<QLineEdit*>(QStringLiteral("title")));
       test::SaveScreenshot(dialog, QStringLiteral("record_editor_dark_single_page"));

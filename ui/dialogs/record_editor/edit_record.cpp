@@ -5,6 +5,7 @@
 #include "app/front_end/busy_cursor.h"
 #include "app/front_end/front_end.h"
 #include "app/front_end/message_box.h"
+#include "app/record_editor/attachment_draft.h"
 #include "app/record_editor/initial_values.h"
 #include "app/record_editor/record_form.h"
 #include "app/session/messages.h"
@@ -29,13 +30,17 @@ std::optional<TGuid> RunEditor(QWidget* parent, TPwdBase& base, const TGuid& fol
   std::optional<TRecordEditor> editor;
   {
     TBusyCursor busy;
-    editor.emplace(base, std::move(form), DialogParent(parent));
+    editor.emplace(base, std::move(form), recordId, DialogParent(parent));
   }
   TRecordEditor& window = *editor;
   if (RunModal(window, [&window] { window.ForceConfirm(); }) != QDialog::Accepted) return std::nullopt;
   try {
     bool tookIn = false;
-    const TGuid id = CommitRecordForm(base, folderId, recordId, window.Form(), {}, &tookIn);
+    const TAttachmentDraft* files = window.FilesDraft();
+    const auto commitFiles = [files](TPwdPassword& record) {
+      if (files) files->Commit(record);
+    };
+    const TGuid id = CommitRecordForm(base, folderId, recordId, window.Form(), commitFiles, &tookIn);
     if (TFrontEnd* frontEnd = InstalledFrontEnd()) frontEnd->RefreshDatabase(base);
     return id;
   } catch (const std::exception& error) {

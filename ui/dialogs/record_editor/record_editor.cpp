@@ -28,8 +28,10 @@
 #include "app/record_editor/row_rules.h"
 #include "app/session/log_action.h"
 #include "app/system/open_link.h"
+#include "engine/messages.h"
 #include "platform/locale.h"
 #include "ui/dialogs/generator/password_generator_dialog.h"
+#include "ui/dialogs/record_editor/files_page.h"
 #include "ui/dialogs/small/edit_description_dialog.h"
 #include "ui/dialogs/small/select_image_dialog.h"
 #include "ui/resources/image_list.h"
@@ -87,7 +89,7 @@ class TNumberFilter : public QObject {
 
 }  // namespace
 
-TRecordEditor::TRecordEditor(TPwdBase& base, TRecordForm form, QWidget* parent)
+TRecordEditor::TRecordEditor(TPwdBase& base, TRecordForm form, std::optional<TGuid> recordId, QWidget* parent)
     : QDialog(parent), base_(base), form_(std::move(form)) {
   setObjectName("recordEditor");
   setSizeGripEnabled(true);
@@ -104,10 +106,18 @@ TRecordEditor::TRecordEditor(TPwdBase& base, TRecordForm form, QWidget* parent)
   QDialogButtonBox* buttons = MakeOkCancelButtons(*this);
   ok_ = buttons->button(QDialogButtonBox::Ok);
   if (form_.existing && form_.readOnly) ok_->setEnabled(false);
+  files_ = new TFilesPage(base_, recordId, form_.mayModifyFiles, form_.mayExtractFiles, ok_->isEnabled(), this);
+  tabs_->addTab(files_, Text(srecordfiles));
+  UpdateFilesCaption();
+  connect(files_, &TFilesPage::CountChanged, this, &TRecordEditor::UpdateFilesCaption);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);
   layout->addWidget(buttons);
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
+    if (tabs_->widget(page) == files_) {
+      files_->Load();
+      return;
+    }
     for (std::size_t r = 0; r < form_.rows.size(); ++r)
       if (form_.rows[r].page == page && views_[r].control && views_[r].control->isEnabled()) {
         views_[r].control->setFocus();
@@ -410,6 +420,18 @@ void TRecordEditor::GeneratePassword(int r) {
 void TRecordEditor::UpdateCaption() {
   const QString lead = form_.leadRow >= 0 && views_[form_.leadRow].line ? views_[form_.leadRow].line->text() : QString();
   setWindowTitle(Text(form_.Caption(Utf8(lead))));
+}
+
+void TRecordEditor::UpdateFilesCaption() {
+  const int count = files_->Count();
+  tabs_->setTabText(tabs_->indexOf(files_), count > 0 ? Text(FormatMessage(srecordfilescount, count)) : Text(srecordfiles));
+}
+
+const TAttachmentDraft* TRecordEditor::FilesDraft() const { return files_->Draft(); }
+
+void TRecordEditor::AddFiles(const std::vector<std::string>& paths) {
+  tabs_->setCurrentWidget(files_);
+  files_->AddFiles(paths);
 }
 
 void TRecordEditor::ChooseIcon() {

@@ -5,6 +5,8 @@
 // applies the row rules as the person types, and writes the controls back
 // into the form for OK's checks.
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <QDialog>
@@ -24,15 +26,23 @@ class QToolButton;
 
 namespace corvane {
 
+class TAttachmentDraft;
+class TFilesPage;
 class TPwdBase;
 class TStrengthLabel;
 
 class TRecordEditor : public QDialog {
   Q_OBJECT
  public:
-  // Shows `form` for a record of `base` (which the "View password" logging
-  // and the icon picker use).
-  TRecordEditor(TPwdBase& base, TRecordForm form, QWidget* parent);
+  // Shows `form` for record `recordId` of `base` (none: a new record); the
+  // "View password" logging, the icon picker and the Files page use them.
+  TRecordEditor(TPwdBase& base, TRecordForm form, std::optional<TGuid> recordId, QWidget* parent);
+
+  // The Files page's list, or nullptr when the page was never visited
+  // (the record's attachments then stay as they are).
+  const TAttachmentDraft* FilesDraft() const;
+  // Attaches files (full paths, UTF-8) on the Files page, which is selected.
+  void AddFiles(const std::vector<std::string>& paths);
 
   // The form with the controls' values, for the commit after OK.
   const TRecordForm& Form();
@@ -73,6 +83,7 @@ class TRecordEditor : public QDialog {
   void ExpiryCheckChanged(int r);
   void MovePastExpiry(int r);
   void UpdateCaption();
+  void UpdateFilesCaption();
   void ChooseIcon();
   bool Validate(bool showProblem);
 
@@ -80,6 +91,7 @@ class TRecordEditor : public QDialog {
   TRecordForm form_;
   std::vector<TRowView> views_;
   QTabWidget* tabs_;
+  TFilesPage* files_ = nullptr;
   QToolButton* icon_ = nullptr;
   QPushButton* ok_ = nullptr;
   bool shown_ = false;
