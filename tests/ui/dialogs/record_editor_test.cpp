@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -270,6 +272,27 @@ class RecordEditorTest : public QObject {
     QCOMPARE(record.Files->Count(), 2);
     QCOMPARE((*record.Files)[1]->FileName, std::string("notes.txt"));
     QCOMPARE((*record.Files)[1]->Size, 6);
+  }
+
+  void theIconPickerChoosesFromTheGrid() {
+    const TGuid id = AddRecord("Mail", "pw1");
+    TDialogScript script({[](QWidget& dialog) {
+                            Child<QToolButton>(dialog, QStringLiteral("icon")).click();
+                          },
+                          [](QWidget& select) {
+                            auto& images = Child<QListWidget>(select, QStringLiteral("images"));
+                            QCOMPARE(images.count(), 23);
+                            test::SaveScreenshot(select, QStringLiteral("select_image"));
+                            images.itemClicked(images.item(7));
+                          },
+                          // Back in the editor once the grid has closed.
+                          [](QWidget& dialog) {
+                            Child<QComboBox>(dialog, QStringLiteral("cardType")).setCurrentIndex(0);
+                            Ok(dialog).click();
+                          }});
+    QVERIFY(EditRecord(nullptr, *base_, id));
+    QVERIFY(script.Done());
+    QCOMPARE(Record(id).IconIndex, 7);
   }
 
   void oneSectionShowsEveryFieldOnOnePageInADarkPalette() {
