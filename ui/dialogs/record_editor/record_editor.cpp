@@ -28,6 +28,7 @@
 #include "app/record_editor/row_rules.h"
 #include "app/session/log_action.h"
 #include "app/system/open_link.h"
+#include "engine/base.h"
 #include "engine/messages.h"
 #include "platform/locale.h"
 #include "ui/dialogs/generator/password_generator_dialog.h"
@@ -90,7 +91,7 @@ class TNumberFilter : public QObject {
 }  // namespace
 
 TRecordEditor::TRecordEditor(TPwdBase& base, TRecordForm form, std::optional<TGuid> recordId, QWidget* parent)
-    : QDialog(parent), base_(base), form_(std::move(form)) {
+    : QDialog(parent), base_(base), form_(std::move(form)), recordId_(recordId) {
   setObjectName("recordEditor");
   setSizeGripEnabled(true);
   tabs_ = new QTabWidget(this);
@@ -435,7 +436,7 @@ void TRecordEditor::AddFiles(const std::vector<std::string>& paths) {
 }
 
 void TRecordEditor::ChooseIcon() {
-  if (const auto icon = SelectImage(this, base_, form_.icon)) {
+  if (const auto icon = SelectImage(this, base_, form_.icon, recordId_.value_or(base_.Guid))) {
     form_.icon = *icon;
     icon_->setIcon(ItemImage(base_, RecordImageIndex(form_.icon)));
   }

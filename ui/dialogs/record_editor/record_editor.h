@@ -89,6 +89,7 @@ class TRecordEditor : public QDialog {
 
   TPwdBase& base_;
   TRecordForm form_;
+  std::optional<TGuid> recordId_;
   std::vector<TRowView> views_;
   QTabWidget* tabs_;
   TFilesPage* files_ = nullptr;

@@ -32,8 +32,8 @@ constexpr std::string_view sfolderprops_name = "Name:";
 // OK keeps the dialog open while the name is empty.
 class TFolderPropertiesDialog : public QDialog {
  public:
-  TFolderPropertiesDialog(const TPwdBase& base, const TPwdFolder& folder, QWidget* parent)
-      : QDialog(parent), base_(base), icon_(folder.IconIndex) {
+  TFolderPropertiesDialog(TPwdBase& base, const TPwdFolder& folder, QWidget* parent)
+      : QDialog(parent), base_(base), folderId_(folder.Guid), icon_(folder.IconIndex) {
     setObjectName("folderProperties");
     setWindowTitle(Text(sfolderprops_caption));
     picker_ = new QToolButton(this);
@@ -52,7 +52,7 @@ class TFolderPropertiesDialog : public QDialog {
     layout->addWidget(MakeOkCancelButtons(*this));
     resize(360, sizeHint().height());
     connect(picker_, &QToolButton::clicked, this, [this] {
-      if (const auto icon = SelectImage(this, base_, icon_)) {
+      if (const auto icon = SelectImage(this, base_, icon_, folderId_)) {
         icon_ = *icon;
         picker_->setIcon(ItemImage(base_, FolderImageIndex(icon_)));
       }
@@ -74,7 +74,8 @@ class TFolderPropertiesDialog : public QDialog {
   std::int32_t Icon() const { return icon_; }
 
  private:
-  const TPwdBase& base_;
+  TPwdBase& base_;
+  TGuid folderId_;
   std::int32_t icon_;
   QToolButton* picker_;
   QLineEdit* name_;

@@ -2,11 +2,13 @@
 
 #include <QDialog>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/main_window/image_index.h"
 #include "app/tree/item_icon.h"
 #include "engine/base.h"
+#include "ui/dialogs/small/custom_images_dialog.h"
 #include "ui/front_end/modal_dialogs.h"
 #include "ui/resources/image_list.h"
 
@@ -16,7 +18,7 @@ namespace {
 constexpr std::string_view sselectimage_caption = "Select image";
 }
 
-std::optional<std::int32_t> SelectImage(QWidget* parent, const TPwdBase& base, std::int32_t current) {
+std::optional<std::int32_t> SelectImage(QWidget* parent, TPwdBase& base, std::int32_t current, const TGuid& itemId) {
   QDialog dialog(DialogParent(parent));
   dialog.setObjectName("selectImage");
   dialog.setWindowTitle(QString::fromUtf8(sselectimage_caption.data(), sselectimage_caption.size()));
@@ -29,18 +31,31 @@ std::optional<std::int32_t> SelectImage(QWidget* parent, const TPwdBase& base, s
   grid->setMovement(QListView::Static);
   grid->setResizeMode(QListView::Adjust);
   grid->setUniformItemSizes(true);
-  const std::int32_t last = LastIconIndex(base);
-  for (std::int32_t icon = 0; icon <= last; ++icon) {
-    auto* item = new QListWidgetItem(ItemImage(base, RecordImageIndex(icon)), QString(), grid);
-    item->setData(Qt::UserRole, icon);
-    item->setToolTip(QString::number(icon));
-    item->setData(Qt::AccessibleTextRole, QString("Icon %1").arg(icon));
-    if (icon == current) grid->setCurrentItem(item);
-  }
+  const auto fill = [&] {
+    grid->clear();
+    const std::int32_t last = LastIconIndex(base);
+    for (std::int32_t icon = 0; icon <= last; ++icon) {
+      auto* item = new QListWidgetItem(ItemImage(base, RecordImageIndex(icon)), QString(), grid);
+      item->setData(Qt::UserRole, icon);
+      item->setToolTip(QString::number(icon));
+      item->setData(Qt::AccessibleTextRole, QString("Icon %1").arg(icon));
+      if (icon == current) grid->setCurrentItem(item);
+    }
+  };
+  fill();
+  auto* customize = new QPushButton(QStringLiteral("Customize..."), &dialog);
+  customize->setObjectName("customize");
+  customize->setAccessibleName(QStringLiteral("Customize"));
+  customize->setAutoDefault(false);
+  customize->setEnabled(base.HasRights(nullptr, "A"));
+  QObject::connect(customize, &QPushButton::clicked, &dialog, [&] {
+    if (EditCustomImages(&dialog, base, itemId)) fill();
+  });
   auto* layout = new QVBoxLayout(&dialog);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(grid);
-  dialog.resize(8 * 28 + 24, ((last + 8) / 8) * 28 + 24);
+  layout->addWidget(customize, 0, Qt::AlignRight);
+  dialog.resize(8 * 28 + 24, ((LastIconIndex(base) + 8) / 8) * 28 + 24 + customize->sizeHint().height());
   std::optional<std::int32_t> chosen;
   QObject::connect(grid, &QListWidget::itemActivated, &dialog, [&](QListWidgetItem* item) {
     chosen = item->data(Qt::UserRole).toInt();
