@@ -40,6 +40,7 @@
 #include "tests/ui/support/screenshot.h"
 #include "tests/ui/support/window_test_environment.h"
 #include "ui/dialogs/record_editor/edit_record.h"
+#include "ui/front_end/modal_dialogs.h"
 #include "ui/dialogs/record_editor/record_editor.h"
 
 namespace corvane {
@@ -293,6 +294,41 @@ class RecordEditorTest : public QObject {
     QVERIFY(EditRecord(nullptr, *base_, id));
     QVERIFY(script.Done());
     QCOMPARE(Record(id).IconIndex, 7);
+  }
+
+  void aRefusedViewPasswordLoggingLeavesThePasswordHidden() {
+    const TGuid id = AddRecord("Mail", "secret");
+    base_->LogActions = 1;
+    environment_->frontEnd.messageAnswers = {kIdCancel};  // the logging cannot be done
+    TDialogScript script({[](QWidget& dialog) {
+      Child<QCheckBox>(dialog, QStringLiteral("showPassword")).click();
+      QVERIFY(!Child<QCheckBox>(dialog, QStringLiteral("showPassword")).isChecked());
+      QCOMPARE(Line(dialog, "password").text(), QStringLiteral("****"));
+      QCOMPARE(Line(dialog, "password").echoMode(), QLineEdit::Password);
+      QTest::keyClick(&dialog, Qt::Key_Escape);
+    }});
+    QVERIFY(!EditRecord(nullptr, *base_, id));
+    QVERIFY(script.Done());
+    QCOMPARE(environment_->frontEnd.messages.size(), std::size_t{1});
+  }
+
+  void closingEveryDialogConfirmsTheEditorAndARecordMadeFromFilesIsNamedAfterThem() {
+    const std::string path = environment_->Path("scan.pdf");
+    QFile file(QString::fromStdString(path));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("pdf");
+    file.close();
+    base_->Structure->FieldByName("Card type")->PredefinedValues = "";  // nothing to choose: no check
+    base_->Structure->FieldByName("Card type")->Kind = kKindRegular;
+    TDialogScript script({[](QWidget& dialog) {
+      QCOMPARE(Line(dialog, "title").text(), QStringLiteral("scan.pdf"));
+      CloseModalDialogs();
+    }});
+    const std::optional<TGuid> id = NewRecord(nullptr, *base_, base_->Guid, {}, {path});
+    QVERIFY(script.Done());
+    QVERIFY(id.has_value());
+    QCOMPARE(Text(*id, 0), std::string("scan.pdf"));
+    QCOMPARE(Record(*id).Files->Count(), 1);
   }
 
   void oneSectionShowsEveryFieldOnOnePageInADarkPalette() {

@@ -26,13 +26,15 @@ TFormOptions EditorOptions() {
 
 // Shows the editor for `form`; commits on OK. The record's Guid when saved.
 std::optional<TGuid> RunEditor(QWidget* parent, TPwdBase& base, const TGuid& folderId,
-                               const std::optional<TGuid>& recordId, TRecordForm form) {
+                               const std::optional<TGuid>& recordId, TRecordForm form,
+                               const std::vector<std::string>& files = {}) {
   std::optional<TRecordEditor> editor;
   {
     TBusyCursor busy;
     editor.emplace(base, std::move(form), recordId, DialogParent(parent));
   }
   TRecordEditor& window = *editor;
+  if (!files.empty()) window.AddFiles(files);
   if (RunModal(window, [&window] { window.ForceConfirm(); }) != QDialog::Accepted) return std::nullopt;
   try {
     bool tookIn = false;
@@ -50,7 +52,8 @@ std::optional<TGuid> RunEditor(QWidget* parent, TPwdBase& base, const TGuid& fol
   }
 }
 
-std::optional<TGuid> RunNew(QWidget* parent, TPwdBase& base, const TGuid& folderId, const std::string& initialValues) {
+std::optional<TGuid> RunNew(QWidget* parent, TPwdBase& base, const TGuid& folderId, const std::string& initialValues,
+                            const std::vector<std::string>& files = {}) {
   TPwdItem* item = base.FindItem(folderId);
   if (!item || !item->IsFolder()) {
     MsgBox(sfolderdeleted, kMbIconError);
@@ -59,7 +62,7 @@ std::optional<TGuid> RunNew(QWidget* parent, TPwdBase& base, const TGuid& folder
   std::vector<std::string> problems;
   TRecordForm form = BuildRecordForm(base, static_cast<TPwdFolder&>(*item), nullptr, initialValues, EditorOptions(), &problems);
   for (const std::string& problem : problems) MsgBox(problem, kMbIconError);
-  return RunEditor(parent, base, folderId, std::nullopt, std::move(form));
+  return RunEditor(parent, base, folderId, std::nullopt, std::move(form), files);
 }
 
 TPwdPassword* FindRecord(TPwdBase& base, const TGuid& recordId) {
@@ -86,9 +89,10 @@ bool EditRecord(QWidget* parent, TPwdBase& base, const TGuid& recordId) {
   }
 }
 
-std::optional<TGuid> NewRecord(QWidget* parent, TPwdBase& base, const TGuid& folderId, const std::string& initialValues) {
+std::optional<TGuid> NewRecord(QWidget* parent, TPwdBase& base, const TGuid& folderId, const std::string& initialValues,
+                               const std::vector<std::string>& files) {
   try {
-    return RunNew(parent, base, folderId, initialValues);
+    return RunNew(parent, base, folderId, initialValues, files);
   } catch (const std::exception& error) {
     ShowError(error);
     return std::nullopt;

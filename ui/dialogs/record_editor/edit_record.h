@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/guid.h"
 
@@ -22,10 +23,11 @@ bool EditRecord(QWidget* parent, TPwdBase& base, const TGuid& recordId);
 
 // "New record" in folder `folderId` (the database's own Guid for its root),
 // with the fields' default values and `initialValues` (engine text: the
-// initial-values grammar of app/record_editor/initial_values.h) on top. The
-// new record's Guid when it was saved.
+// initial-values grammar of app/record_editor/initial_values.h) on top.
+// `files` (full paths, UTF-8) are attached at once and the first one's name
+// becomes the title. The new record's Guid when it was saved.
 std::optional<TGuid> NewRecord(QWidget* parent, TPwdBase& base, const TGuid& folderId,
-                               const std::string& initialValues = {});
+                               const std::string& initialValues = {}, const std::vector<std::string>& files = {});
 
 // "Clone record...": a new record in the folder of `recordId`, filled with
 // that record's values (passwords only with the right to view them).

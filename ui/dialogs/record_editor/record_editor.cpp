@@ -433,6 +433,11 @@ const TAttachmentDraft* TRecordEditor::FilesDraft() const { return files_->Draft
 void TRecordEditor::AddFiles(const std::vector<std::string>& paths) {
   tabs_->setCurrentWidget(files_);
   files_->AddFiles(paths);
+  // A record made from files is named after the first one.
+  if (!shown_ && !paths.empty() && form_.leadRow >= 0 && !form_.requiredName.empty() && views_[form_.leadRow].line) {
+    const std::string& first = paths.front();
+    views_[form_.leadRow].line->setText(Text(first.substr(first.find_last_of('/') + 1)));
+  }
 }
 
 void TRecordEditor::ChooseIcon() {
@@ -490,6 +495,7 @@ void TRecordEditor::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
+  if (tabs_->currentWidget() == files_) return;
   tabs_->setCurrentIndex(0);
   if (form_.leadRow >= 0 && views_[form_.leadRow].control) views_[form_.leadRow].control->setFocus();
 }
