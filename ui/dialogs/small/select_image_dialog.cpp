@@ -55,7 +55,9 @@ std::optional<std::int32_t> SelectImage(QWidget* parent, TPwdBase& base, std::in
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(grid);
   layout->addWidget(customize, 0, Qt::AlignRight);
-  dialog.resize(8 * 28 + 24, ((LastIconIndex(base) + 8) / 8) * 28 + 24 + customize->sizeHint().height());
+  // Eight icons a row, every row in sight.
+  const int rows = (LastIconIndex(base) + 8) / 8;
+  dialog.resize(8 * 28 + 40, rows * 28 + 40 + customize->sizeHint().height());
   std::optional<std::int32_t> chosen;
   QObject::connect(grid, &QListWidget::itemActivated, &dialog, [&](QListWidgetItem* item) {
     chosen = item->data(Qt::UserRole).toInt();
