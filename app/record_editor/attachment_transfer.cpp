@@ -45,7 +45,7 @@ TOverwriteQuestions::TAnswer TOverwriteQuestions::Ask(const std::string& utf8Nam
   }
 }
 
-void AttachFiles(TAttachmentDraft& draft, const std::vector<std::string>& paths) {
+void AttachToDraft(TAttachmentDraft& draft, const std::vector<std::string>& paths) {
   TBusyCursor busy;
   std::vector<std::pair<std::string, std::int64_t>> files;
   std::int64_t total = 0;
@@ -72,7 +72,7 @@ void AttachFiles(TAttachmentDraft& draft, const std::vector<std::string>& paths)
   progress.Step({}, KiB(total));
 }
 
-void ExtractFiles(const TAttachmentDraft& draft, const std::vector<int>& rows, TPwdPassword* record,
+void ExtractFromDraft(const TAttachmentDraft& draft, const std::vector<int>& rows, TPwdPassword* record,
                   const std::string& folder) {
   TBusyCursor busy;
   std::int64_t total = 0;

@@ -31,12 +31,12 @@ class TOverwriteQuestions {
 // overwrite. Throws TError: "File '%s' is too big." before anything is
 // attached, or the first file that cannot be read, "User canceled." from the
 // progress display; the files attached before it stay.
-void AttachFiles(TAttachmentDraft& draft, const std::vector<std::string>& paths);
+void AttachToDraft(TAttachmentDraft& draft, const std::vector<std::string>& paths);
 
 // Writes the rows `rows` of `draft` into `folder` under their names, asking
 // before replacing a file there. `record` is the record as it is now (for
 // data already in the database). Throws TError on the first failure.
-void ExtractFiles(const TAttachmentDraft& draft, const std::vector<int>& rows, TPwdPassword* record,
+void ExtractFromDraft(const TAttachmentDraft& draft, const std::vector<int>& rows, TPwdPassword* record,
                   const std::string& folder);
 
 }  // namespace corvane

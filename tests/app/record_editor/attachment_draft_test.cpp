@@ -100,7 +100,7 @@ TEST_F(AttachmentDraft, OverwriteQuestionsWithYesToAllAndExtractionAsks) {
     return folder + "/" + name;
   };
   frontEnd.messageAnswers = {10};  // "Yes to all"
-  AttachFiles(draft, {write("A.TXT", "new a"), write("B.txt", "new b"), write("c.txt", "c"), Folder("new")});
+  AttachToDraft(draft, {write("A.TXT", "new a"), write("B.txt", "new b"), write("c.txt", "c"), Folder("new")});
   EXPECT_EQ(frontEnd.messages.size(), 1u);
   EXPECT_EQ(frontEnd.messages[0].text, "File 'a.txt' already exists.\n\nOverwrite it?");
   ASSERT_EQ(draft.Files().size(), 3u) << "the folder is left out";
@@ -108,9 +108,9 @@ TEST_F(AttachmentDraft, OverwriteQuestionsWithYesToAllAndExtractionAsks) {
   const std::string out = Folder("out");
   std::ofstream(out + "/a.txt") << "keep";
   frontEnd.messageAnswers = {kIdNo};
-  ExtractFiles(draft, {0}, nullptr, out);
+  ExtractFromDraft(draft, {0}, nullptr, out);
   EXPECT_EQ(Read(out + "/a.txt"), "keep");
-  ExtractFiles(draft, {1, 2}, nullptr, out);
+  ExtractFromDraft(draft, {1, 2}, nullptr, out);
   EXPECT_EQ(Read(out + "/b.txt"), "new b");
   EXPECT_EQ(Read(out + "/c.txt"), "c");
 }

@@ -150,7 +150,7 @@ std::vector<int> TFilesPage::SelectedRows() const {
 void TFilesPage::AddFiles(const std::vector<std::string>& paths) {
   Load();
   try {
-    AttachFiles(*draft_, paths);
+    AttachToDraft(*draft_, paths);
   } catch (const std::exception& error) {
     ShowError(error);
   }
@@ -181,7 +181,7 @@ void TFilesPage::Extract() {
   TPwdItem* item = recordId_ ? base_.FindItem(*recordId_) : nullptr;
   auto* record = item && item->ItemType == kItemTypeRecord ? static_cast<TPwdPassword*>(item) : nullptr;
   try {
-    ExtractFiles(*draft_, rows, record, *folder);
+    ExtractFromDraft(*draft_, rows, record, *folder);
   } catch (const std::exception& error) {
     ShowError(error);
   }
