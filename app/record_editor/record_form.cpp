@@ -233,8 +233,7 @@ TRecordForm BuildRecordForm(TPwdBase& base, TPwdFolder& folder, TPwdPassword* re
       row.date = ExpiryFromDays(options.defaultExpiryDays, today);
     if (row.control == TRowControl::Password) {
       row.text = form.existing ? std::string(kPasswordPlaceholder) : row.stored;
-      row.mayReveal = !form.readOnly && (!form.existing || form.mayViewPasswords);
-      if (form.existing && !form.mayViewPasswords) row.mayReveal = false;
+      row.mayReveal = !form.existing || form.mayViewPasswords;
       row.showChecked = showAtOnce && row.mayReveal;
     }
     if (form.iconRow < 0 && !IsSystemKind(field.Kind)) form.iconRow = static_cast<int>(r);

@@ -56,7 +56,7 @@ struct TFormRow {
   // Password rows: the stored value, read when the user may see it.
   std::string stored;
   bool hasStored = false;
-  bool mayReveal = true;    // "Show" and generate enabled
+  bool mayReveal = true;    // "Show" enabled (generate too, unless read only)
   bool showChecked = false;  // "Show" starts checked
 };
 

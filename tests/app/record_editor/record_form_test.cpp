@@ -266,5 +266,16 @@ TEST_F(RecordForm, WithoutViewRightsThePasswordStaysHiddenAndUnchanged) {
   EXPECT_EQ(CloneRecordText(again, form.mayViewPasswords).find("@#8="), std::string::npos);
 }
 
+TEST_F(RecordForm, AReadOnlyUserWhoMayViewPasswordsMayStillRevealThem) {
+  TPwdBase& base = OpenHome({}, {{"viewer", "vpw", "V"}});
+  const TGuid id = AddRecord(base, "Mail", "secret").Guid;
+  base.Logon(base.Users->FindByName("viewer")->Guid());
+  TRecordForm form = BuildRecordForm(base, base, static_cast<TPwdPassword*>(base.FindItem(id)), {}, {});
+  EXPECT_TRUE(form.readOnly);
+  EXPECT_TRUE(Row(form, 8).mayReveal);
+  EXPECT_EQ(Row(form, 8).stored, "secret");
+  EXPECT_FALSE(form.mayModifyFiles);
+}
+
 }  // namespace
 }  // namespace corvane

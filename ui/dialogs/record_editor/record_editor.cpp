@@ -217,7 +217,7 @@ void TRecordEditor::MakeRow(int r, QWidget* page, QGridLayout* grid, int gridRow
         view.line->setEchoMode(QLineEdit::Password);
         view.line->setReadOnly(readOnly || !row.mayReveal);
         QToolButton* generate = sideButton("...", srecordgenerate);
-        generate->setEnabled(row.mayReveal);
+        generate->setEnabled(row.mayReveal && !readOnly);
         connect(generate, &QToolButton::clicked, this, [this, r] { GeneratePassword(r); });
         line->addWidget(generate);
         view.show = new QCheckBox(Filled(srecordshow, row.name), page);
