@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
 #include <string>
 
 #include "app/columns/messages.h"
 #include "app/locations/known_databases.h"
-#include "app/session/save.h"
+#include "app/session/messages.h"
+#include "app/session/write_bracket.h"
 #include "engine/base.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
@@ -31,14 +31,29 @@ int WidthUnits(std::string_view text) {
   return std::clamp(units, 1, kMaxColumnWidthUnits);
 }
 
-// Makes a change of the database's layout as the write bracket does: the
-// change, and for a database that others write too, a save without backup.
-// It stands in for the session's write bracket (which also takes the lock
-// file and takes in what others saved first) until the columns are wired to
-// it; `change` must find what it changes anew each time it runs.
-void WithinWriteBracket(TPwdBase& base, const std::function<void()>& change) {
-  change();
-  if (base.ConcurrentWrite) SaveDatabase(base, /*makeBackup=*/false);
+// The structure `fields` is, found again in `base` by the Guid of the folder
+// that owns it (`ownerId`); nullptr when that folder or its structure is gone.
+TPwdFieldsList* FindStructure(TPwdBase& base, const TGuid& ownerId) {
+  TPwdItem* item = base.FindItem(ownerId);
+  if (!item || !item->IsFolder()) return nullptr;
+  return static_cast<TPwdFolder*>(item)->Structure.get();
+}
+
+// Writes `layout` into the structure owned by folder `ownerId` inside the
+// write bracket: what another writer saved is taken in first, the structure
+// is found again, and a database that others write too is saved at once
+// without a backup copy. Returns the structure written.
+TPwdFieldsList& WriteLayout(TPwdBase& base, const TGuid& ownerId, const TcvColumnsList& layout) {
+  TWriteBracket bracket(base);
+  TPwdFieldsList* fields = FindStructure(base, ownerId);
+  if (!fields) throw TError(std::string(sfolderdeleted), TErrorKind::Gone);
+  layout.WriteTo(*fields);
+  if (base.ConcurrentWrite) bracket.Save(/*makeBackup=*/false);
+  return *fields;
+}
+
+TGuid OwnerId(const TPwdBase& base, const TPwdFieldsList& fields) {
+  return fields.OwnerFolder ? fields.OwnerFolder->Guid : base.Guid;
 }
 
 }  // namespace
@@ -75,9 +90,9 @@ void ApplyColumnProperties(TcvColumn& column, std::string_view caption, bool may
 
 void KeepColumnSetup(TPwdBase& base, TPwdFieldsList& fields, TcvColumnsList& windowColumns,
                      const TcvColumnsList& confirmed) {
-  WithinWriteBracket(base, [&] { confirmed.WriteTo(fields); });
+  TPwdFieldsList& written = WriteLayout(base, OwnerId(base, fields), confirmed);
   // Built anew: a renamed caption renamed its field.
-  windowColumns.Build(fields, /*keep=*/false);
+  windowColumns.Build(written, /*keep=*/false);
 }
 
 THeaderStore StoreHeaderLayout(TPwdBase& base, TPwdFieldsList& fields, TcvColumnsList& windowColumns,
@@ -92,11 +107,14 @@ THeaderStore StoreHeaderLayout(TPwdBase& base, TPwdFieldsList& fields, TcvColumn
     windowColumns = std::move(changed);
     return THeaderStore::MarkedModified;
   }
+  const TGuid ownerId = OwnerId(base, fields);
   try {
-    WithinWriteBracket(base, [&] { changed.WriteTo(fields); });
+    WriteLayout(base, ownerId, changed);
   } catch (const TError&) {
-    // The structure shows the kept layout again, as the header will.
-    windowColumns.WriteTo(fields);
+    // The structure shows the kept layout again, as the header will; a
+    // failed take-in may have read the database again, or closed it.
+    if (TPwdFieldsList* found = IsDatabaseOpen(base) ? FindStructure(base, ownerId) : nullptr)
+      windowColumns.WriteTo(*found);
     return THeaderStore::Undone;
   }
   windowColumns = std::move(changed);

@@ -46,9 +46,12 @@ void ApplyColumnProperties(TcvColumn& column, std::string_view caption, bool may
                            std::string_view widthText, const std::optional<TColumnFontMetrics>& metrics);
 
 // Keeps the layout "Setup columns" confirmed: written into the shown folder's
-// structure `fields` of `base` through the write bracket, and the window's
-// columns rebuilt from it. Throws TError (the window's columns unchanged)
-// when the layout cannot be written or saved.
+// structure `fields` of `base` through the write bracket (what another writer
+// saved is taken in first and the structure found again by its folder), and
+// the window's columns rebuilt from it. After a take-in `fields` may be stale:
+// the caller shows the database anew. Throws TError (the window's columns
+// unchanged) when the layout cannot be written or saved, "Folder was deleted
+// by other user." when the structure's folder is gone.
 void KeepColumnSetup(TPwdBase& base, TPwdFieldsList& fields, TcvColumnsList& windowColumns,
                      const TcvColumnsList& confirmed);
 
