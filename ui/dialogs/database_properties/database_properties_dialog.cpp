@@ -38,6 +38,7 @@
 #include "platform/file_system.h"
 #include "ui/dialogs/database_properties/texts.h"
 #include "ui/dialogs/database_properties/user_dialog.h"
+#include "ui/dialogs/options/options_dialog.h"
 #include "ui/front_end/modal_dialogs.h"
 #include "ui/widgets/control_names.h"
 #include "ui/widgets/dialog_buttons.h"
@@ -46,8 +47,6 @@
 namespace corvane {
 
 namespace {
-
-TManageLocations manageLocations = nullptr;
 
 // The seconds box counts up to a day; 0 reads as empty.
 constexpr int kMaxAutoCloseSeconds = 86400;
@@ -70,8 +69,6 @@ QHBoxLayout* Indented(int indent) {
 }
 
 }  // namespace
-
-void SetManageLocations(TManageLocations manage) { manageLocations = manage; }
 
 bool RunDatabasePropertiesDialog(TPwdBase& base, bool fromLogging, QWidget* parent) {
   TDatabasePropertiesDialog dialog(ReadDatabaseProperties(base), base.FileName, PropertiesEditable(base),
@@ -369,7 +366,7 @@ void TDatabasePropertiesDialog::UpdateEnabled() {
   for (QLineEdit* box : {name_, fileName_, description_, password_})
     box->setReadOnly(!on.editing);
   location_->setEnabled(on.editing);
-  manageLocations_->setVisible(on.manageLocations && manageLocations != nullptr);
+  manageLocations_->setVisible(on.manageLocations);
   retype_->setEnabled(on.retypePassword);
   retypeLabel_->setEnabled(on.retypePassword);
   addUser_->setEnabled(on.addUser);
@@ -413,7 +410,7 @@ void TDatabasePropertiesDialog::LocationChosen(int index) {
 }
 
 void TDatabasePropertiesDialog::ManageLocations() {
-  if (!manageLocations || !manageLocations(this)) return;
+  if (!RunOptionsDialog(this, TOptionsPage::Locations)) return;
   FillLocations();
 }
 

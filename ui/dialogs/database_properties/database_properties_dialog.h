@@ -35,11 +35,6 @@ void InstallDatabasePropertiesEditor(QWidget* mainWindow);
 // Parameters page first when `fromLogging`. True when OK was pressed.
 bool RunDatabasePropertiesDialog(TPwdBase& base, bool fromLogging, QWidget* parent);
 
-// Opens the options at their locations page; true when they were confirmed.
-// Installed by the options window; without it "Manage locations..." is hidden.
-using TManageLocations = bool (*)(QWidget* parent);
-void SetManageLocations(TManageLocations manage);
-
 class TDatabasePropertiesDialog : public QDialog {
   Q_OBJECT
  public:

@@ -179,6 +179,8 @@ QWidget* TOptionsDialog::MakeBackupPage() {
   browseBackup_ = MakeButton(sopt_browse, page);
   browseBackup_->setObjectName(QStringLiteral("browseBackupFolder"));
   browseBackup_->setAccessibleName(Text(soptchoosebackupfolder));
+  browseBackup_->setMaximumWidth(browseBackup_->fontMetrics().horizontalAdvance(QStringLiteral("...")) * 4);
+  backupFolder_->setMinimumWidth(backupFolder_->fontMetrics().averageCharWidth() * 50);
   auto* form = new QFormLayout;
   form->addRow(backupCountLabel_, backupCount_);
   auto* folderRow = new QHBoxLayout;
@@ -362,8 +364,8 @@ TAddFolderDialog::TAddFolderDialog(const std::string& path, bool editing, QWidge
   QPushButton* browse = MakeButton(sopt_browse, this);
   browse->setObjectName(QStringLiteral("browse"));
   browse->setAccessibleName(Text(saddfolder_choose));
+  browse->setMaximumWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("...")) * 4);
   auto* note = new QLabel(Text(saddfolder_note), this);
-  note->setWordWrap(true);
   auto* row = new QHBoxLayout;
   row->addWidget(MakeLabel(saddfolder_path, *path_, this));
   row->addWidget(path_, 1);
