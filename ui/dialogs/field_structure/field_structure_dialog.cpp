@@ -103,7 +103,8 @@ QWidget* TFieldStructureDialog::MakeFieldsPage() {
   NameControl(*fields_, sfields_fieldslist);
   fields_->setHeaderLabels({Text(sfields_fieldname_column), Text(sfields_type_column), Text(sfields_section_column)});
   fields_->setRootIsDecorated(false);
-  fields_->setColumnWidth(0, fontMetrics().averageCharWidth() * 30);
+  fields_->setColumnWidth(0, fontMetrics().averageCharWidth() * 26);
+  fields_->setColumnWidth(1, fontMetrics().averageCharWidth() * 14);
   fields_->installEventFilter(this);
   addField_ = MakeButton(sfields_add, page);
   editField_ = MakeButton(sfields_edit, page);
