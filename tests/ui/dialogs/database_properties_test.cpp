@@ -25,6 +25,7 @@
 #include "tests/ui/support/window_test_environment.h"
 #include "ui/dialogs/database_properties/database_properties_dialog.h"
 #include "ui/dialogs/database_properties/user_dialog.h"
+#include "ui/front_end/modal_dialogs.h"
 
 namespace corvane {
 namespace {
@@ -183,6 +184,41 @@ class DatabasePropertiesTest : public QObject {
     }});
     QVERIFY(!RunDatabasePropertiesDialog(base, false, nullptr));
     QVERIFY(script.Done());
+  }
+
+  void anOperatingSystemAccountIsPickedForNtAuthentication() {
+    TPwdBase& base = OpenBase();
+    TDatabaseProperties values = ReadDatabaseProperties(base);
+    const TSystemAccount me = CurrentSystemUser();
+    TDialogScript script({
+        [](QWidget& user) {
+          QCheckBox& nt = Box(user, "useNTAuthentication");
+          QPushButton& browse = Button(user, "browse");
+          QVERIFY(!browse.isEnabled());
+          nt.click();
+          QVERIFY(browse.isEnabled());
+          QVERIFY(!Edit(user, "password").isEnabled());
+          browse.click();
+        },
+        [me](QWidget& accounts) {
+          QTreeWidget& list = *accounts.findChild<QTreeWidget*>();
+          const QList<QTreeWidgetItem*> found = list.findItems(QString::fromStdString(me.name), Qt::MatchExactly);
+          QCOMPARE(found.size(), 1);
+          list.setCurrentItem(found.front());
+          test::SaveScreenshot(accounts, QStringLiteral("select_account"));
+          Button(accounts, "ok").click();
+        },
+        [me](QWidget& user) {
+          QCOMPARE(Edit(user, "userName").text(), QString::fromStdString(me.name));
+          Button(user, "ok").click();
+        },
+    });
+    TUserDialog dialog(*values.users, nullptr, false, false, true, nullptr);
+    QCOMPARE(RunModal(dialog), int(QDialog::Accepted));
+    QCOMPARE(script.Handled(), std::size_t{3});
+    QCOMPARE(dialog.Entry()->UserType(), kUserDomain);
+    QCOMPARE(dialog.Entry()->AccountId(), me.id);
+    QVERIFY(dialog.Entry()->PasswordDigest().empty());
   }
 
   void selectUsersAndDarkScreenshots() {
