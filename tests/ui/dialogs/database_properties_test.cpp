@@ -13,8 +13,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <filesystem>
 #include <memory>
 
+#include "app/front_end/message_box.h"
 #include "app/locations/known_databases.h"
 #include "app/session/open.h"
 #include "app/users/properties_messages.h"
@@ -155,6 +157,25 @@ class DatabasePropertiesTest : public QObject {
     QVERIFY(!RunDatabasePropertiesDialog(base, false, nullptr));
     QCOMPARE(script.Handled(), std::size_t{3});
     QCOMPARE(base.Users->Count(), 1);
+  }
+
+  void aNewFileNameAsksBeforeTheFileMoves() {
+    TPwdBase& base = OpenBase();
+    const std::string moved = env->DatabaseFolder() + "/Moved.dat";
+    env->frontEnd.messageAnswers = {kIdCancel, kIdYes};
+    TDialogScript script({[&](QWidget& dialog) {
+      QLineEdit& fileName = Edit(dialog, "databaseFilename");
+      fileName.setText(QString::fromStdString(moved));
+      Button(dialog, "ok").click();
+      QVERIFY(dialog.isVisible());  // Cancel: the window stays
+      QCOMPARE(dialog.focusWidget(), &fileName);
+      Button(dialog, "ok").click();
+    }});
+    QVERIFY(RunDatabasePropertiesDialog(base, false, nullptr));
+    QCOMPARE(env->frontEnd.messages.size(), std::size_t{2});
+    QCOMPARE(base.FileName, moved);
+    QVERIFY(std::filesystem::exists(moved));
+    QVERIFY(!std::filesystem::exists(env->DatabaseFolder() + "/CVBase1.dat"));
   }
 
   void theLastCipherStaysChecked() {
