@@ -18,7 +18,10 @@
 #include <memory>
 
 #include "app/front_end/message_box.h"
+#include "app/locations/folders.h"
 #include "app/messages.h"
+#include "app/settings/policies.h"
+#include "platform/registry.h"
 #include "app/settings/options_read.h"
 #include "tests/ui/support/dialog_script.h"
 #include "tests/ui/support/screenshot.h"
@@ -132,6 +135,19 @@ class OptionsDialogTest : public QObject {
     });
     QVERIFY(!RunOptionsDialog(nullptr, TOptionsPage::Locations));
     QCOMPARE(script.Handled(), std::size_t{3});
+  }
+
+  void aPolicyFolderIsMarkedAndLocked() {
+    TRegKey::Create(THive::CurrentUser, kPolicyLocationsKey).SetString("DBFolder1", "/srv/team");
+    LoadDatabaseFolders();
+    TOptionsDialog dialog(ReadOptionsValues(), TOptionsPage::Locations, nullptr);
+    QListWidget& folders = Folders(dialog);
+    QCOMPARE(folders.item(0)->text(), QStringLiteral("/srv/team (policy)"));
+    folders.setCurrentRow(0);
+    QVERIFY(!Button(dialog, "edit").isEnabled());
+    QVERIFY(!Button(dialog, "remove").isEnabled());
+    QCOMPARE(folders.count(), 1);  // no default folder beside a policy one
+    test::SaveScreenshot(dialog, QStringLiteral("options_policy_folder"));
   }
 
   void aClearedSecondsBoxSwitchesAutoCloseOff() {
