@@ -178,6 +178,26 @@ class DatabasePropertiesTest : public QObject {
     QVERIFY(!std::filesystem::exists(env->DatabaseFolder() + "/CVBase1.dat"));
   }
 
+  void manageLocationsOpensTheFolderListWithoutRenaming() {
+    TPwdBase& base = OpenBase();
+    TDialogScript script({
+        [](QWidget& dialog) {
+          QPushButton& manage = Button(dialog, "manageLocations");
+          QVERIFY(manage.isVisible());
+          manage.click();
+        },
+        [](QWidget& options) {
+          QCOMPARE(options.windowTitle(), QStringLiteral("Options"));
+          QCOMPARE(Pages(options).currentIndex(), 1);
+          QVERIFY(Edit(options, "databaseFileNameTemplate").isReadOnly());
+          Button(options, "cancel").click();
+        },
+        [](QWidget& dialog) { Button(dialog, "cancel").click(); },
+    });
+    QVERIFY(!RunDatabasePropertiesDialog(base, false, nullptr));
+    QCOMPARE(script.Handled(), std::size_t{3});
+  }
+
   void theLastCipherStaysChecked() {
     TPwdBase& base = OpenBase();
     TDialogScript script({[](QWidget& dialog) {

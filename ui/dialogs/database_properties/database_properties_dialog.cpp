@@ -410,7 +410,8 @@ void TDatabasePropertiesDialog::LocationChosen(int index) {
 }
 
 void TDatabasePropertiesDialog::ManageLocations() {
-  if (!RunOptionsDialog(this, TOptionsPage::Locations)) return;
+  // The database shown here stays open: no renaming of every file now.
+  if (!RunOptionsDialog(this, TOptionsPage::Locations, /*renamingAllowed=*/false)) return;
   FillLocations();
 }
 

@@ -72,12 +72,12 @@ std::string InRange(const QString& text, const TRange& range) {
 
 }  // namespace
 
-bool RunOptionsDialog(QWidget* parent, TOptionsPage page) {
-  TOptionsDialog dialog(ReadOptionsValues(), page, DialogParent(parent));
+bool RunOptionsDialog(QWidget* parent, TOptionsPage page, bool renamingAllowed) {
+  TOptionsDialog dialog(ReadOptionsValues(), page, DialogParent(parent), renamingAllowed);
   return RunModal(dialog) == QDialog::Accepted;
 }
 
-TOptionsDialog::TOptionsDialog(TOptionsValues values, TOptionsPage page, QWidget* parent)
+TOptionsDialog::TOptionsDialog(TOptionsValues values, TOptionsPage page, QWidget* parent, bool renamingAllowed)
     : QDialog(parent), values_(std::move(values)) {
   setWindowTitle(Text(sopt_caption));
   NameControl(*this, sopt_caption);
@@ -94,6 +94,7 @@ TOptionsDialog::TOptionsDialog(TOptionsValues values, TOptionsPage page, QWidget
   layout->addWidget(pages_);
   layout->addWidget(MakeOkCancelButtons(*this));
   Fill();
+  template_->setReadOnly(!renamingAllowed);
   pages_->setCurrentIndex(static_cast<int>(page));
   (page == TOptionsPage::Locations ? static_cast<QWidget*>(folderList_) : minPassword_)->setFocus();
 }

@@ -26,13 +26,16 @@ enum class TOptionsPage { General, Locations, Backup };
 
 // Shows the options on `page` and saves them on OK (the folder list, and
 // the renaming of every database file when the template changed). True when
-// saved: the caller reloads the main window's settings and tree.
-bool RunOptionsDialog(QWidget* parent, TOptionsPage page = TOptionsPage::General);
+// saved: the caller reloads the main window's settings and tree. Without
+// `renamingAllowed` the file-name template is shown read-only: renaming
+// closes every open database, which must not happen under a window that
+// edits one of them.
+bool RunOptionsDialog(QWidget* parent, TOptionsPage page = TOptionsPage::General, bool renamingAllowed = true);
 
 class TOptionsDialog : public QDialog {
   Q_OBJECT
  public:
-  TOptionsDialog(TOptionsValues values, TOptionsPage page, QWidget* parent);
+  TOptionsDialog(TOptionsValues values, TOptionsPage page, QWidget* parent, bool renamingAllowed = true);
   void accept() override;
 
  private:
