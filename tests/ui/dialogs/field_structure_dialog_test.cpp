@@ -100,6 +100,23 @@ class FieldStructureDialogTest : public QObject {
     test::SaveScreenshot(dialog, QStringLiteral("customize_fields_fieldsPage"));
   }
 
+  void onlyAFieldOfTheStructureAsksBeforeItIsDeleted() {
+    TFieldStructureEdit edit = Structure();
+    edit.fields.insert(edit.fields.begin() + 2, Rec("Added", kFieldString, 0, kNewFieldId, 2));
+    env->frontEnd.messageAnswers = {kIdNo};
+    TFieldStructureDialog dialog(std::move(edit), nullptr);
+    QTreeWidget& fields = Fields(dialog);
+    fields.setCurrentItem(fields.topLevelItem(2));
+    Button(dialog, kFieldsPage, "delete").click();  // added here: gone at once
+    QVERIFY(env->frontEnd.messages.empty());
+    QCOMPARE(Column(fields, 0).size(), 6);
+    QCOMPARE(fields.indexOfTopLevelItem(fields.currentItem()), 2);
+    Button(dialog, kFieldsPage, "delete").click();  // URL, of the structure: asked, No keeps it
+    QCOMPARE(env->frontEnd.messages.size(), std::size_t{1});
+    QCOMPARE(env->frontEnd.messages[0].text.substr(0, 30), std::string("All data stored in field 'URL'"));
+    QCOMPARE(Column(fields, 0).size(), 6);
+  }
+
   void deletingTheLastAndAMiddleSectionPassesTheirFieldsOn() {
     env->frontEnd.messageAnswers = {kIdYes, kIdYes};
     TFieldStructureDialog dialog(Structure(), nullptr);

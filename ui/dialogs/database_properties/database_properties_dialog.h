@@ -79,7 +79,7 @@ class TDatabasePropertiesDialog : public QDialog {
   bool newDatabase_;
   bool logActionsAtStart_;
   QTabWidget* pages_;
-  QPushButton* ok_;
+  QPushButton* ok_ = nullptr;  // set once the pages are built
   // General
   QLineEdit* name_;
   QComboBox* location_;
