@@ -25,7 +25,7 @@ std::string FirstDatabaseFolder() {
 
 }  // namespace
 
-TOptionsValues ReadOptionsValues() {
+TOptionsValues ReadOptionsEditorValues() {
   TOptionsValues values;
   for (const TDatabaseFolder& folder : DatabaseFolders()) {
     if (folder.fromPolicy)

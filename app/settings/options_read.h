@@ -14,7 +14,7 @@ namespace corvane {
 
 // The editor's values from the settings store, the policies and the folder
 // list; numbers as the boxes show them (the backup count at least 1).
-TOptionsValues ReadOptionsValues();
+TOptionsValues ReadOptionsEditorValues();
 
 // The note under the minimal password length: a warning (shown in dark red
 // bold) below 8, the plain advice from 8 on.

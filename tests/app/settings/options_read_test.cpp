@@ -19,7 +19,7 @@ class OptionsRead : public testing::TAppTest {
 };
 
 TEST_F(OptionsRead, WhatWasSavedIsReadBack) {
-  TOptionsValues values = ReadOptionsValues();
+  TOptionsValues values = ReadOptionsEditorValues();
   EXPECT_EQ(values.minBasePassword, 8);
   EXPECT_EQ(values.autoCloseSeconds, "300");
   EXPECT_EQ(values.shownTemplate, values.fileNameTemplate);
@@ -31,7 +31,7 @@ TEST_F(OptionsRead, WhatWasSavedIsReadBack) {
   values.backupCount = "7";
   ASSERT_EQ(SaveOptions(values, {}), TOptionsSaveResult::Saved);
 
-  const TOptionsValues read = ReadOptionsValues();
+  const TOptionsValues read = ReadOptionsEditorValues();
   EXPECT_EQ(read.minBasePassword, 12);
   EXPECT_EQ(read.autoCloseSeconds, "45");
   EXPECT_TRUE(read.defExpTimeEnabled);
@@ -46,7 +46,7 @@ TEST_F(OptionsRead, PoliciesLockTheirControlsAndShowTheirValues) {
   policies.SetDWord("DisableAutoBackup", 0);
   policies.SetString("AutoBackupFolder", "/srv/backups");
   policies.SetString("DbFileNameTemplate", "Team*.dat");
-  const TOptionsValues values = ReadOptionsValues();
+  const TOptionsValues values = ReadOptionsEditorValues();
   EXPECT_FALSE(values.backupOnSaveEditable);
   EXPECT_TRUE(values.backupOnSave);  // 0: backups allowed
   EXPECT_FALSE(values.backupFolderEditable);

@@ -73,7 +73,7 @@ std::string InRange(const QString& text, const TRange& range) {
 }  // namespace
 
 bool RunOptionsDialog(QWidget* parent, TOptionsPage page, bool renamingAllowed) {
-  TOptionsDialog dialog(ReadOptionsValues(), page, DialogParent(parent), renamingAllowed);
+  TOptionsDialog dialog(ReadOptionsEditorValues(), page, DialogParent(parent), renamingAllowed);
   return RunModal(dialog) == QDialog::Accepted;
 }
 
