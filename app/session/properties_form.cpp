@@ -25,7 +25,7 @@ TPropertiesEnabled PropertiesEnabled(const TPropertiesFormState& state) {
   return on;
 }
 
-std::string CipherCaption(const TCipherInfo& cipher) {
+std::string CipherBoxCaption(const TCipherInfo& cipher) {
   for (const unsigned bits : {512u, 384u, 256u, 160u, 128u})
     if (bits <= cipher.maxKeyBits)
       return FormatMessage("%s (%s)", cipher.name, FormatMessage("%d bit key", static_cast<int>(bits)));

@@ -47,6 +47,6 @@ TPropertiesEnabled PropertiesEnabled(const TPropertiesFormState& state);
 
 // "Blowfish (384 bit key)": the name and the largest of 512, 384, 256, 160
 // and 128 bits that the cipher's key can hold; the name alone below 128.
-std::string CipherCaption(const TCipherInfo& cipher);
+std::string CipherBoxCaption(const TCipherInfo& cipher);
 
 }  // namespace corvane

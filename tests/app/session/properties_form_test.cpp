@@ -5,7 +5,7 @@
 namespace corvane {
 namespace {
 
-TEST(PropertiesFormTest, CipherCaptionsNameTheLargestStandardKeyTheCipherHolds) {
+TEST(PropertiesFormTest, CipherBoxCaptionsNameTheLargestStandardKeyTheCipherHolds) {
   struct TCase {
     unsigned maxKeyBits;
     const char* caption;
@@ -13,7 +13,7 @@ TEST(PropertiesFormTest, CipherCaptionsNameTheLargestStandardKeyTheCipherHolds) 
   for (const TCase& c : {TCase{448, "X (384 bit key)"}, TCase{256, "X (256 bit key)"}, TCase{2048, "X (512 bit key)"},
                          TCase{168, "X (160 bit key)"}, TCase{128, "X (128 bit key)"}, TCase{64, "X"}}) {
     const TCipherInfo cipher{"X", 1, 64, c.maxKeyBits, nullptr};
-    EXPECT_EQ(CipherCaption(cipher), c.caption) << c.maxKeyBits;
+    EXPECT_EQ(CipherBoxCaption(cipher), c.caption) << c.maxKeyBits;
   }
 }
 

@@ -187,7 +187,7 @@ QWidget* TDatabasePropertiesDialog::MakeEncryptionPage() {
   intro->setWordWrap(true);
   layout->addWidget(intro);
   for (const TCipherInfo& cipher : RegisteredCiphers()) {
-    QCheckBox* box = MakeCheckBox(CipherCaption(cipher), page);
+    QCheckBox* box = MakeCheckBox(CipherBoxCaption(cipher), page);
     box->setObjectName(ControlObjectName(cipher.name) + QStringLiteral("Cipher"));
     connect(box, &QCheckBox::toggled, this, [this, box] { CipherToggled(box); });
     layout->addWidget(box);
