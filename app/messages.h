@@ -50,6 +50,13 @@ constexpr std::string_view soptinvalidtemplate = "Invalid database file name tem
 constexpr std::string_view soptrenametemplate =
     "All database files will be renamed using new database file name template '%s'.\r\r"
     "Do you want to change database file name template?";
+constexpr std::string_view soptshortpasswordwarning =
+    "WARNING: Passwords less than 8 characters in length do not guarantee strong database protection!";
+constexpr std::string_view soptpasswordadvice = "Use passwords 8 or more characters in length to protect your databases.";
+constexpr std::string_view soptremovefolder = "Do you want to remove folder '%s' from the list ?";
+constexpr std::string_view soptchoosebackupfolder = "Choose folder where backup files will be stored:";
+constexpr std::string_view saddfolder_nopath = "Please enter path.";
+constexpr std::string_view saddfolder_missing = "The folder you specified does not exists.\r\rDo you want to use it ?";
 
 // Settings store
 constexpr std::string_view serr_inisettingvalue = "The setting '%s' cannot be stored in the ini file.";

@@ -6,6 +6,7 @@
 #include "app/main_window/messages.h"
 #include "ui/application/activity_filter.h"
 #include "ui/application/instance_listener.h"
+#include "ui/dialogs/database_properties/database_properties_dialog.h"
 #include "ui/front_end/qt_front_end.h"
 #include "ui/main_window/main_window.h"
 #include "ui/resources/image_list.h"
@@ -23,6 +24,7 @@ int RunWindow(int& argc, char** argv, TInstanceServer instance, const std::optio
   TFrontEndInstallation installed(frontEnd);
   TMainWindow window;
   frontEnd.SetMainWindow(&window, &window);
+  InstallDatabasePropertiesEditor(&window);
   TInstanceListener listener(std::move(instance), window);
   TActivityFilter activity;
   application.installEventFilter(&activity);
@@ -31,6 +33,7 @@ int RunWindow(int& argc, char** argv, TInstanceServer instance, const std::optio
   // After the window's own start-up step, which is posted first.
   if (file) QMetaObject::invokeMethod(&window, [&window, &file] { window.ShowFile(*file); }, Qt::QueuedConnection);
   const int code = QApplication::exec();
+  SetDatabasePropertiesEditor({});
   frontEnd.SetMainWindow(nullptr, nullptr);
   return code;
 }

@@ -18,31 +18,9 @@
 #include "ui/front_end/modal_dialogs.h"
 #include "ui/widgets/control_names.h"
 #include "ui/widgets/dialog_buttons.h"
+#include "ui/widgets/form_controls.h"
 
 namespace corvane {
-
-namespace {
-
-QPushButton* Button(std::string_view caption, QWidget* parent) {
-  auto* button = new QPushButton(Text(caption), parent);
-  NameControl(*button, caption);
-  button->setAutoDefault(false);
-  return button;
-}
-
-QLabel* Label(std::string_view caption, QWidget& buddy, QWidget* parent) {
-  auto* label = new QLabel(Text(caption), parent);
-  label->setBuddy(&buddy);
-  label->setObjectName(ControlObjectName(caption) + QStringLiteral("Label"));
-  return label;
-}
-
-std::string Utf8(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
-}  // namespace
 
 TColumnFontMetrics ColumnFontMetrics(const QFont& listFont) {
   return {QFontMetrics(listFont).averageCharWidth(), 0};
@@ -64,9 +42,9 @@ TColumnsDialog::TColumnsDialog(const TcvColumnsList& columns, bool mayEditCaptio
   list_ = new QListWidget(this);
   NameControl(*list_, scolumnsdialog_list);
   list_->installEventFilter(this);
-  up_ = Button(scolumnsdialog_up, this);
-  down_ = Button(scolumnsdialog_down, this);
-  properties_ = Button(scolumnsdialog_properties, this);
+  up_ = MakeButton(scolumnsdialog_up, this);
+  down_ = MakeButton(scolumnsdialog_down, this);
+  properties_ = MakeButton(scolumnsdialog_properties, this);
 
   auto* side = new QVBoxLayout;
   side->addWidget(up_);
@@ -77,7 +55,7 @@ TColumnsDialog::TColumnsDialog(const TcvColumnsList& columns, bool mayEditCaptio
   body->addWidget(list_, 1);
   body->addLayout(side);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Label(scolumnsdialog_list, *list_, this));
+  layout->addWidget(MakeLabel(scolumnsdialog_list, *list_, this));
   layout->addLayout(body);
   layout->addWidget(MakeOkCancelButtons(*this));
 
@@ -172,8 +150,8 @@ TColumnPropertiesDialog::TColumnPropertiesDialog(const TcvColumn& column, bool m
   widthRow->addWidget(unitLabel);
   widthRow->addStretch(1);
   auto* form = new QFormLayout;
-  form->addRow(Label(scolumnprops_name, *caption_, this), caption_);
-  form->addRow(Label(scolumnprops_width, *width_, this), widthRow);
+  form->addRow(MakeLabel(scolumnprops_name, *caption_, this), caption_);
+  form->addRow(MakeLabel(scolumnprops_width, *width_, this), widthRow);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(MakeOkCancelButtons(*this));

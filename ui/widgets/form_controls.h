@@ -1,0 +1,32 @@
+#pragma once
+// Controls of the administration windows, named from their captions (see
+// control_names.h) so that screen readers and tests find them. Buttons are
+// never default buttons: Enter stays with OK.
+
+#include <string>
+#include <string_view>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QString;
+class QWidget;
+
+namespace corvane {
+
+QPushButton* MakeButton(std::string_view caption, QWidget* parent);
+QCheckBox* MakeCheckBox(std::string_view caption, QWidget* parent);
+QRadioButton* MakeRadioButton(std::string_view caption, QWidget* parent);
+// A text box named after its label's caption.
+QLineEdit* MakeLineEdit(std::string_view labelCaption, QWidget* parent);
+// A password box: masked, named after its label's caption.
+QLineEdit* MakePasswordEdit(std::string_view labelCaption, QWidget* parent);
+// The label of `buddy`; its object name is the caption's with "Label".
+QLabel* MakeLabel(std::string_view caption, QWidget& buddy, QWidget* parent);
+
+// The UTF-8 text of a Qt text.
+std::string Utf8(const QString& text);
+
+}  // namespace corvane
