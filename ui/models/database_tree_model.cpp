@@ -169,6 +169,7 @@ QVariant TDatabaseTreeModel::data(const QModelIndex& index, int role) const {
   if (!node) return {};
   switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
     case Qt::AccessibleTextRole: return node->caption;
     case Qt::DecorationRole: return node->icon;
     default: return {};
@@ -179,7 +180,15 @@ Qt::ItemFlags TDatabaseTreeModel::flags(const QModelIndex& index) const {
   if (!NodeOf(index)) return Qt::NoItemFlags;
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   if (!hasChildren(index)) flags |= Qt::ItemNeverHasChildren;
+  if (NodeOf(index)->kind == TNodeKind::Folder) flags |= Qt::ItemIsEditable;
   return flags;
+}
+
+bool TDatabaseTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || KindOf(index) != TNodeKind::Folder) return false;
+  // The window renames through the service and rebuilds the tree.
+  emit folderRenamed(KeyOf(index), value.toString());
+  return false;
 }
 
 }  // namespace corvane

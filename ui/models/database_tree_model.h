@@ -54,6 +54,12 @@ class TDatabaseTreeModel : public QAbstractItemModel {
   bool hasChildren(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // A folder's name edited in place is not taken here: folderRenamed tells
+  // the window, which renames through the service.
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+ signals:
+  void folderRenamed(const QString& key, const QString& name);
 
  private:
   struct TNode {
