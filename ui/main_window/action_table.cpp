@@ -49,7 +49,7 @@ TActionTable BuildActionTable(QWidget& window) {
       {TAction::Repair, "repairAction", "Repair", nullptr, {}, nullptr},
       {TAction::NewRecord, "newRecordAction", "New record...", "New record", QKeySequence::New, "NewPass16"},
       {TAction::CloneRecord, "cloneRecordAction", "Clone record...", nullptr, {}, nullptr},
-      {TAction::EditRecord, "editRecordAction", "Edit record...", "Edit record", QKeySequence(Qt::Key_Return), "EditPass16"},
+      {TAction::EditRecord, "editRecordAction", "Edit record...", "Edit record", {}, "EditPass16"},
       {TAction::Delete, "deleteAction", "Delete", "Delete", QKeySequence::Delete, "Delete16"},
       {TAction::NewFolder, "newFolderAction", "New folder", "New folder", QKeySequence(QStringLiteral("Ctrl+Shift+N")), "NewFolder16"},
       {TAction::RenameFolder, "renameFolderAction", "Rename folder", nullptr, QKeySequence(Qt::Key_F2), nullptr},
@@ -77,8 +77,6 @@ TActionTable BuildActionTable(QWidget& window) {
     table.commands[static_cast<std::size_t>(spec.action)] =
         Make(window, spec.objectName, caption, hint, spec.shortcut, spec.image);
   }
-  // Enter edits the focused record only where the record list has the focus.
-  table[TAction::EditRecord]->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 
   table.refresh = Make(window, "refreshAction", Tr("Refresh"), Tr("Refresh"), QKeySequence::Refresh, "Refresh16");
   table.exit = Make(window, "exitAction", Tr("Exit"), Tr("Exit"), QKeySequence::Quit, nullptr);

@@ -300,9 +300,9 @@ void TMainWindow::BuildMenusAndToolbar() {
     UpdateActions();
     listMenu_->popup(list_->viewport()->mapToGlobal(at));
   });
-  // Enter edits the focused record where the list has the focus.
-  list_->addAction(actions_[A::EditRecord]);
-  connect(list_, &QAbstractItemView::doubleClicked, this, [this] {
+  // Enter (and a double click) edits the focused record where the list has
+  // the focus; in the search box Enter searches.
+  connect(list_, &QAbstractItemView::activated, this, [this] {
     if (actions_[TAction::EditRecord]->isEnabled()) actions_[TAction::EditRecord]->trigger();
   });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
