@@ -79,7 +79,7 @@ TActionTable BuildActionTable(QWidget& window) {
   }
 
   table.refresh = Make(window, "refreshAction", Tr("Refresh"), Tr("Refresh"), QKeySequence::Refresh, "Refresh16");
-  table.exit = Make(window, "exitAction", Tr("Exit"), Tr("Exit"), QKeySequence::Quit, nullptr);
+  table.exit = Make(window, "exitAction", Tr("Exit"), Tr("Exit"), QKeySequence(QStringLiteral("Ctrl+Q")), nullptr);
   table.exit->setIcon(QIcon::fromTheme(QStringLiteral("application-exit")));
   table.copyUserName = Make(window, "copyUserNameAction", Tr("Copy user name"), Tr("Copy user name"),
                             QKeySequence(QStringLiteral("Ctrl+B")), nullptr);

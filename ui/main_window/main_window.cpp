@@ -182,7 +182,9 @@ void TMainWindow::BuildPanes() {
   list_->setItemDelegate(new TRecordListDelegate(list_));
   list_->header()->setSectionsClickable(true);
   list_->header()->setSortIndicatorShown(true);
-  list_->header()->setStretchLastSection(true);
+  // Every column keeps the width it was given: a stretched last column
+  // would be a width the person never chose.
+  list_->header()->setStretchLastSection(false);
   connect(list_->header(), &QHeaderView::sectionClicked, this, &TMainWindow::HeaderClicked);
   connect(list_->header(), &QHeaderView::sectionResized, this, &TMainWindow::HeaderChanged);
   connect(list_->header(), &QHeaderView::sectionMoved, this, &TMainWindow::HeaderChanged);
@@ -352,6 +354,7 @@ TMainWindow::TMemory TMainWindow::Remember() const {
   for (const QModelIndex& row : list_->selectionModel()->selectedRows())
     if (const TPwdPassword* record = listModel_->RecordAt(row.row())) memory.records.push_back(record->Guid);
   if (const TPwdPassword* focused = listModel_->RecordAt(list_->currentIndex().row())) memory.focused = focused->Guid;
+  if (showingFound_) memory.found = listModel_->FoundRecords();
   return memory;
 }
 
@@ -374,6 +377,13 @@ void TMainWindow::Restore(const TMemory& memory) {
   restoring_ = false;
   if (memory.focused) focusedRecords_.insert(memory.selected, *memory.focused);
   NodeSelected();
+  if (TPwdBase* base = CurrentDatabase(); memory.found && base && IsDatabaseOpen(*base)) {
+    listModel_->ShowFound(*base, *memory.found);
+    showingFound_ = true;
+    ApplyListColumns(false);
+    SelectRecords(memory.focused ? std::vector<TGuid>{*memory.focused} : std::vector<TGuid>{}, 0);
+    UpdateActions();
+  }
   if (!memory.records.empty() && right_->currentWidget() == list_) {
     QItemSelection selection;
     for (int row : listModel_->RowsOf({memory.records.begin(), memory.records.end()}))

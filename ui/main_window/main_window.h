@@ -197,6 +197,8 @@ class TMainWindow : public QMainWindow, public TMainWindowHooks, public TSyncWin
     QString selected;
     std::vector<TGuid> records;
     std::optional<TGuid> focused;
+    // The records a search found, while the list shows them.
+    std::optional<std::vector<TGuid>> found;
   };
   TMemory Remember() const;
   void Restore(const TMemory& memory);

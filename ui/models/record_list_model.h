@@ -37,6 +37,7 @@ class TRecordListModel : public QAbstractTableModel {
   // folder's columns; a record gone meanwhile is left out at the next fill.
   void ShowFound(TPwdBase& base, std::vector<TGuid> records);
   bool ShowsFound() const { return found_; }
+  const std::vector<TGuid>& FoundRecords() const { return foundRecords_; }
   void Clear();
   // The same source again, after its records changed or were sorted.
   void Refill();

@@ -267,6 +267,11 @@ class CommandsTest : public QObject {
     QTest::keyClicks(box, "work");
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(List(*window)->model()->rowCount(), 3);  // the folder's records, by their titles
+    // Showing the results changes nothing, and a refresh keeps them.
+    QTest::qWait(20);
+    QVERIFY(!window->CurrentDatabase()->Modified);
+    window->RefreshAll(false, false);
+    QCOMPARE(List(*window)->model()->rowCount(), 3);
     QVERIFY(!window->Action(TAction::NewRecord)->isEnabled());
     QVERIFY(window->CurrentRecord());
     test::SaveScreenshot(*window, "main_window_search_result");
