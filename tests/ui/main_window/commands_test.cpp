@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +19,7 @@
 #include "app/locations/known_databases.h"
 #include "app/session/state.h"
 #include "engine/base.h"
+#include "engine/fields.h"
 #include "engine/password.h"
 #include "engine/permissions.h"
 #include "engine/users.h"
@@ -281,6 +283,34 @@ class CommandsTest : public QObject {
       QCOMPARE(List(*window)->model()->rowCount(), 0);
     }
     QVERIFY(Shown().empty());
+  }
+
+  void aResizedColumnIsKeptInTheStructureAndSaveIsOffered() {
+    env->MakeDatabase("CVBase1.dat", "Home", 4);
+    auto window = ShowWindow();
+    OpenFirst(*window);
+    TPwdBase& base = *window->CurrentDatabase();
+    QVERIFY(!window->Action(TAction::Save)->isEnabled());
+    QTest::qWait(20);  // the refresh after opening
+    List(*window)->header()->resizeSection(0, 251);
+    QTRY_VERIFY(base.Modified);
+    QCOMPARE(base.EffectiveStructure()->FieldByNumber(0)->ColumnWidth, 251);
+    QCOMPARE(List(*window)->header()->sectionSize(0), 251);
+    QTRY_VERIFY(window->Action(TAction::Save)->isEnabled());
+  }
+
+  void switchMovesTheFocusBetweenTreeAndList() {
+    env->MakeDatabase("CVBase1.dat", "Home", 4);
+    auto window = ShowWindow();
+    OpenFirst(*window);
+    FocusTree(*window, Tree(*window)->model()->index(0, 0));
+    List(*window)->clearSelection();
+    QTest::keyClick(Tree(*window), Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(List(*window)));
+    QCOMPARE(List(*window)->selectionModel()->selectedRows().size(), 1);
+    QVERIFY(window->Action(TAction::EditRecord)->isEnabled());
+    QTest::keyClick(List(*window), Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Tree(*window)));
   }
 
   void theMenusAndPopUpMenusCarryTheCommands() {
