@@ -291,13 +291,17 @@ void TMainWindow::BuildMenusAndToolbar() {
   add(listMenu_, {A::SetupColumns});
 
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+  // A right click acts on what is under the pointer, as elsewhere on the desktop.
   connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (const QModelIndex node = tree_->indexAt(at); node.isValid()) tree_->setCurrentIndex(node);
     focus_ = TPaneFocus::Tree;
     UpdateActions();
     treeMenu_->popup(tree_->viewport()->mapToGlobal(at));
   });
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (const QModelIndex row = list_->indexAt(at); row.isValid() && !list_->selectionModel()->isRowSelected(row.row()))
+      list_->setCurrentIndex(row);
     focus_ = TPaneFocus::List;
     UpdateActions();
     listMenu_->popup(list_->viewport()->mapToGlobal(at));
