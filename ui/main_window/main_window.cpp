@@ -268,6 +268,9 @@ void TMainWindow::BuildMenusAndToolbar() {
   search_->setMaximumWidth(220);
   toolbar->addWidget(search_);
   connect(search_, &QLineEdit::returnPressed, this, [this] { Search(search_->text()); });
+  connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (text.isEmpty()) EndSearch();
+  });
 
   treeMenu_ = new QMenu(this);
   treeMenu_->setObjectName(QStringLiteral("treePopupMenu"));
@@ -358,7 +361,6 @@ TMainWindow::TMemory TMainWindow::Remember() const {
   for (const QModelIndex& row : list_->selectionModel()->selectedRows())
     if (const TPwdPassword* record = listModel_->RecordAt(row.row())) memory.records.push_back(record->Guid);
   if (const TPwdPassword* focused = listModel_->RecordAt(list_->currentIndex().row())) memory.focused = focused->Guid;
-  if (showingFound_) memory.found = listModel_->FoundRecords();
   return memory;
 }
 
@@ -381,13 +383,6 @@ void TMainWindow::Restore(const TMemory& memory) {
   restoring_ = false;
   if (memory.focused) focusedRecords_.insert(memory.selected, *memory.focused);
   NodeSelected();
-  if (TPwdBase* base = CurrentDatabase(); memory.found && base && IsDatabaseOpen(*base)) {
-    listModel_->ShowFound(*base, *memory.found);
-    showingFound_ = true;
-    ApplyListColumns(false);
-    SelectRecords(memory.focused ? std::vector<TGuid>{*memory.focused} : std::vector<TGuid>{}, 0);
-    UpdateActions();
-  }
   if (!memory.records.empty() && right_->currentWidget() == list_) {
     QItemSelection selection;
     for (int row : listModel_->RowsOf({memory.records.begin(), memory.records.end()}))
@@ -465,7 +460,6 @@ TPwdPassword* TMainWindow::CurrentRecord() const { return listModel_->RecordAt(l
 
 void TMainWindow::NodeSelected() {
   if (restoring_) return;
-  showingFound_ = false;
   TPwdBase* base = CurrentDatabase();
   if (ShowsRecordList(base))
     ShowRecords(*base);
@@ -479,6 +473,8 @@ void TMainWindow::ShowRecords(TPwdBase& base) {
   const QString key = treeModel_->KeyOf(node);
   if (treeModel_->KindOf(node) == TDatabaseTreeModel::TNodeKind::Expired) {
     listModel_->ShowExpired(base);
+  } else if (treeModel_->KindOf(node) == TDatabaseTreeModel::TNodeKind::Found) {
+    listModel_->ShowFound(base, foundRecords_);
   } else if (TPwdFolder* folder = CurrentFolder()) {
     listModel_->ShowFolder(base, *folder);
   } else {
@@ -510,7 +506,7 @@ void TMainWindow::ShowInformation(TPwdBase* base) {
 TActionSelection TMainWindow::Selection() const {
   TActionSelection selection;
   selection.database = CurrentDatabase();
-  selection.folder = showingFound_ ? nullptr : CurrentFolder();
+  selection.folder = CurrentFolder();
   selection.virtualNode = !RealNodeSelected();
   selection.focus = focus_;
   if (right_->currentWidget() == list_) {
@@ -526,7 +522,8 @@ TActionSelection TMainWindow::Selection() const {
 }
 
 bool TMainWindow::RealNodeSelected() const {
-  return !showingFound_ && treeModel_->KindOf(tree_->currentIndex()) != TDatabaseTreeModel::TNodeKind::Expired;
+  const TDatabaseTreeModel::TNodeKind kind = treeModel_->KindOf(tree_->currentIndex());
+  return kind != TDatabaseTreeModel::TNodeKind::Expired && kind != TDatabaseTreeModel::TNodeKind::Found;
 }
 
 std::vector<TGuid> TMainWindow::SelectedRecordIds() const {

@@ -166,6 +166,8 @@ class TMainWindow : public QMainWindow, public TMainWindowHooks, public TSyncWin
   void CustomizeFields();
   void About();
   void FocusSearch();
+  // Takes the "Search results" node away (the search box was emptied).
+  void EndSearch();
   // Builds the columns of the shown structure (keeping the list's when
   // `keep`) and gives the header their order and widths.
   void ApplyListColumns(bool keep);
@@ -197,8 +199,6 @@ class TMainWindow : public QMainWindow, public TMainWindowHooks, public TSyncWin
     QString selected;
     std::vector<TGuid> records;
     std::optional<TGuid> focused;
-    // The records a search found, while the list shows them.
-    std::optional<std::vector<TGuid>> found;
   };
   TMemory Remember() const;
   void Restore(const TMemory& memory);
@@ -231,8 +231,8 @@ class TMainWindow : public QMainWindow, public TMainWindowHooks, public TSyncWin
   // The pane that has (or last had) the keyboard focus.
   TPaneFocus focus_ = TPaneFocus::Tree;
   bool editingLabel_ = false;
-  // The records the search found, while the list shows them.
-  bool showingFound_ = false;
+  // The records the last search found ("Search results" in the tree).
+  std::vector<TGuid> foundRecords_;
   // The record list's columns as shown, and whether the header is being set
   // from them (its signals then are not the person's changes).
   TcvColumnsList columns_;

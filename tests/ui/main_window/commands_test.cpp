@@ -269,6 +269,8 @@ class CommandsTest : public QObject {
     QTest::keyClicks(box, "work");
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(List(*window)->model()->rowCount(), 3);  // the folder's records, by their titles
+    QCOMPARE(Tree(*window)->currentIndex().data().toString(), QString("Search results"));
+    QCOMPARE(Tree(*window)->currentIndex().parent(), Tree(*window)->model()->index(0, 0));
     // Showing the results changes nothing, and a refresh keeps them.
     QTest::qWait(20);
     QVERIFY(!window->CurrentDatabase()->Modified);
@@ -283,6 +285,12 @@ class CommandsTest : public QObject {
       QCOMPARE(List(*window)->model()->rowCount(), 0);
     }
     QVERIFY(Shown().empty());
+
+    // Emptying the box takes the results away and shows the database again.
+    box->clear();
+    QVERIFY(!Node(*window, "Search results").isValid());
+    QCOMPARE(Tree(*window)->currentIndex(), Tree(*window)->model()->index(0, 0));
+    QCOMPARE(List(*window)->model()->rowCount(), 30);
   }
 
   void aResizedColumnIsKeptInTheStructureAndSaveIsOffered() {

@@ -149,11 +149,33 @@ void TMainWindow::Search(const QString& text) {
     });
     if (!searched) return;
   }
-  listModel_->ShowFound(*base, std::move(found));
-  showingFound_ = true;
-  right_->setCurrentWidget(list_);
-  ApplyListColumns(false);
+  // The results are a node of their own below the database, like the
+  // expired records; selecting it shows them.
+  foundRecords_ = std::move(found);
+  treeModel_->SetSearchDatabase(base->FileName);
+  TMemory memory = Remember();
+  memory.records.clear();
+  memory.focused.reset();
+  Restore(memory);
+  memory.selected = treeModel_->KeyOf(treeModel_->FoundNode());
+  Restore(memory);
   if (listModel_->rowCount() > 0) SelectRecords({}, 0);
+  UpdateActions();
+}
+
+void TMainWindow::EndSearch() {
+  if (!treeModel_->FoundNode().isValid()) return;
+  const bool selected = treeModel_->KindOf(tree_->currentIndex()) == TDatabaseTreeModel::TNodeKind::Found;
+  TPwdBase* base = treeModel_->DatabaseOf(treeModel_->FoundNode());
+  treeModel_->SetSearchDatabase({});
+  foundRecords_.clear();
+  TMemory memory = Remember();
+  if (selected) {
+    memory.selected = base ? treeModel_->KeyOf(treeModel_->IndexOfDatabase(*base)) : QString();
+    memory.records.clear();
+    memory.focused.reset();
+  }
+  Restore(memory);
   UpdateActions();
 }
 
