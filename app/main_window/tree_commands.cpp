@@ -73,9 +73,16 @@ bool DeleteDatabaseCommand(TPwdBase& base) {
   const std::string name = DisplayName(base);
   if (!AskYesNo(FormatMessage(sdeletedatabase, name))) return false;
   if (!AskYesNo(FormatMessage(sdeletedatabasereally, name))) return false;
-  const std::string fileName = base.FileName;
+  // The file goes first: when it cannot be deleted, the database stays as
+  // it was, open and listed, with nothing of its unsaved work lost.
+  ReleaseFileStream(base);
+  try {
+    DeleteFile(base.FileName);
+  } catch (...) {
+    UpdateDatabaseState(base, /*showMessage=*/false, /*recheck=*/true);
+    throw;
+  }
   base.Close();
-  DeleteFile(fileName);
   auto& known = KnownDatabases();
   known.erase(std::remove_if(known.begin(), known.end(), [&](const TKnownDatabase& k) { return k.base.get() == &base; }),
               known.end());

@@ -45,9 +45,9 @@ bool ChangeDatabase(TPwdBase& base, const std::function<void()>& change);
 // when it was deleted.
 bool DeleteFolderCommand(TPwdBase& base, const TGuid& folderId);
 
-// Deletes the database after two questions: closes it, deletes its file and
+// Deletes the database after two questions: deletes its file, closes it and
 // forgets it (`base` is freed then; true). A file that cannot be deleted
-// throws its error with the database closed and still listed.
+// throws its error with the database unchanged: still open and listed.
 bool DeleteDatabaseCommand(TPwdBase& base);
 
 // Deletes the records `records` of `base` after asking; `firstName` names a

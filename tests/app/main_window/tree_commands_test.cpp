@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "app/front_end/message_box.h"
 #include "app/session/open.h"
 #include "engine/password.h"
@@ -67,6 +69,20 @@ TEST_F(TreeCommands, DeletingADatabaseAsksTwiceAndNoInEitherKeepsFileAndList) {
   EXPECT_TRUE(DeleteDatabaseCommand(base));
   EXPECT_FALSE(FileExists(file));
   EXPECT_EQ(FindKnownDatabase(file), nullptr);
+}
+
+TEST_F(TreeCommands, ADatabaseWhoseFileCannotBeDeletedStaysOpenWithItsWork) {
+  TPwdBase& base = Opened(AddDatabase("CVBase1.dat", "Alpha"));
+  const TGuid unsaved = AddRecord(base, "Unsaved")->Guid;
+  // Something that unlink refuses where the file was.
+  const std::string file = base.FileName;
+  RenameFile(file, file + ".moved");
+  ASSERT_EQ(::mkdir(file.c_str(), 0700), 0);
+  frontEnd.messageAnswers = {kIdYes, kIdYes};
+  EXPECT_THROW(DeleteDatabaseCommand(base), TError);
+  EXPECT_EQ(FindKnownDatabase(file), &base);
+  EXPECT_TRUE(IsDatabaseOpen(base));
+  EXPECT_NE(base.FindItem(unsaved), nullptr);
 }
 
 TEST_F(TreeCommands, DeletingThreeRecordsStopsAtTheProtectedSecond) {

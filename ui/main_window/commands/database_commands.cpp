@@ -81,9 +81,10 @@ void TMainWindow::DeleteDatabase() {
   TPwdBase* base = CurrentDatabase();
   if (!base) return;
   const QString key = treeModel_->KeyOf(treeModel_->IndexOfDatabase(*base));
-  const bool deleted = RunCommand([&] { DeleteDatabaseCommand(*base); });
+  bool deleted = false;
+  RunCommand([&] { deleted = DeleteDatabaseCommand(*base); });
   // Deleted or not, the tree shows the list as it is now (a database whose
-  // file could not be deleted stays, closed).
+  // file could not be deleted stays).
   ShowAgain(deleted ? QString() : key);
 }
 
