@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStackedWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include "engine/permissions.h"
 #include "engine/users.h"
 #include "platform/file_system.h"
+#include "tests/ui/support/dialog_script.h"
 #include "tests/ui/support/screenshot.h"
 #include "tests/ui/support/window_test_environment.h"
 #include "ui/main_window/main_window.h"
@@ -319,6 +321,20 @@ class CommandsTest : public QObject {
     QVERIFY(window->Action(TAction::EditRecord)->isEnabled());
     QTest::keyClick(List(*window), Qt::Key_F6);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Tree(*window)));
+  }
+
+  void theAboutBoxNamesTheVersionsAndTheLicence() {
+    auto window = ShowWindow();
+    QString text;
+    test::TDialogScript script({[&](QWidget& box) {
+      text = qobject_cast<QMessageBox*>(&box)->text();
+      test::SaveScreenshot(box, "about_box");
+      test::PressKey(box, Qt::Key_Escape);
+    }});
+    window->Action(TAction::About)->trigger();
+    QVERIFY(script.Done());
+    for (const char* part : {"Corvane 2.30", "Qt 6.", "Crypto++ ", "zlib ", "SQLite 3.", "WARRANTY"})
+      QVERIFY2(text.contains(part), part);
   }
 
   void theMenusAndPopUpMenusCarryTheCommands() {

@@ -14,6 +14,7 @@
 #include "app/field_structure/choice.h"
 #include "app/front_end/busy_cursor.h"
 #include "app/locations/known_databases.h"
+#include "app/main_window/messages.h"
 #include "app/session/modal.h"
 #include "app/system/library_versions.h"
 #include "app/tree/record_search.h"
@@ -115,9 +116,7 @@ void TMainWindow::About() {
   const QString text =
       tr("<h3>%1 %2</h3><p>A keeper of encrypted password databases.</p>"
          "<p>Built with Qt %3 (running on %4), %5, %6 and %7.</p><p>%8</p>")
-          .arg(QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("Corvane")
-                                                                : QApplication::applicationDisplayName(),
-               QStringLiteral(CORVANE_VERSION), QStringLiteral(QT_VERSION_STR), QString::fromLatin1(qVersion()),
+          .arg(QString::fromUtf8(smainwindow_caption.data(), smainwindow_caption.size()), QStringLiteral(CORVANE_VERSION), QStringLiteral(QT_VERSION_STR), QString::fromLatin1(qVersion()),
                QString::fromStdString(CryptoppVersion()), QString::fromStdString(ZlibVersion()),
                QString::fromStdString(SqliteVersion()), QString::fromUtf8(sabout_licence.data(), sabout_licence.size()));
   QMessageBox box(QMessageBox::NoIcon, tr("About Corvane"), text, QMessageBox::Ok, this);
