@@ -323,6 +323,34 @@ class CommandsTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Tree(*window)));
   }
 
+  void logonAndLogoffChangeTheUserAndTheCaption() {
+    env->MakeDatabase("CVBase1.dat", "Home", 2);
+    {
+      TPwdBase base;
+      base.FileName = env->DatabaseFolder() + "/CVBase1.dat";
+      base.Open(test::kDatabasePassword);
+      auto anna = std::make_unique<TPwdBaseUser>();
+      anna->SetGuid(TGuid::Create());
+      anna->SetName("Anna");
+      anna->SetPassword("annas");
+      base.Users->Add(std::move(anna));
+      base.Save();
+      base.Close();
+    }
+    auto window = ShowWindow();
+    OpenFirst(*window);
+    QVERIFY(window->Action(TAction::LogonAsUser)->isEnabled());
+    env->frontEnd.logons.push_back(testing::TScriptedFrontEnd::TLogonScript{"Anna", "annas"});
+    window->Action(TAction::LogonAsUser)->trigger();
+    QCOMPARE(window->CurrentDatabase()->CurrentUserName, std::string("Anna"));
+    QCOMPARE(window->Action(TAction::Logoff)->text(), QString("Logoff Anna..."));
+
+    env->frontEnd.messageAnswers = {kIdYes};
+    window->Action(TAction::Logoff)->trigger();
+    QCOMPARE(Shown().at(0), std::string("Do you really want to logoff ?"));
+    QCOMPARE(window->Action(TAction::Logoff)->text(), QString("Logoff Default..."));
+  }
+
   void theAboutBoxNamesTheVersionsAndTheLicence() {
     auto window = ShowWindow();
     QString text;
