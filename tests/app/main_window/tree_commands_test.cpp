@@ -4,11 +4,13 @@
 #include "app/main_window/tree_commands.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include "app/front_end/message_box.h"
+#include "app/main_window/new_database.h"
 #include "app/session/open.h"
+#include "app/session/properties.h"
+#include "engine/cipher_registry.h"
 #include "engine/password.h"
 #include "engine/permissions.h"
 #include "engine/users.h"
@@ -211,6 +213,25 @@ TEST_F(TreeCommands, RepairWithoutDamageSaysSo) {
   EXPECT_EQ(frontEnd.MessageTexts(),
             (std::vector<std::string>{"Do you want to check the database and remove corrupted file attachments?",
                                       "The database is not corrupted."}));
+}
+
+TEST_F(TreeCommands, ANewDatabaseGetsEveryCipherAndJoinsTheListOnlyOnOk) {
+  std::vector<std::string> shown;
+  bool answer = false;
+  SetDatabasePropertiesEditor([&](TPwdBase& base, bool) {
+    shown.push_back(base.Name + " " + (base.Algorithms == AllAlgorithms() ? "all ciphers" : "some ciphers"));
+    if (answer) base.FileName = JoinPath(folder, "New.dat");
+    return answer;
+  });
+  const std::size_t known = KnownDatabases().size();
+  EXPECT_EQ(NewDatabaseCommand(), nullptr);
+  EXPECT_EQ(KnownDatabases().size(), known);
+  answer = true;
+  TPwdBase* added = NewDatabaseCommand();
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(KnownDatabases().back().base.get(), added);
+  EXPECT_EQ(shown, (std::vector<std::string>{"New database all ciphers", "New database all ciphers"}));
+  SetDatabasePropertiesEditor({});
 }
 
 }  // namespace
