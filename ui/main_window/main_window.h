@@ -163,6 +163,7 @@ class TMainWindow : public QMainWindow, public TMainWindowHooks, public TSyncWin
   void Options();
   void SetupColumnsCommand();
   void HeaderChanged();
+  void StoreHeader();
   void CustomizeFields();
   void About();
   void FocusSearch();
@@ -237,6 +238,7 @@ class TMainWindow : public QMainWindow, public TMainWindowHooks, public TSyncWin
   // from them (its signals then are not the person's changes).
   TcvColumnsList columns_;
   bool applyingColumns_ = false;
+  bool headerStorePending_ = false;
 
   TSplitterOrientation orientation_ = TSplitterOrientation::SideBySide;
   TSplitterSizes sizes_;

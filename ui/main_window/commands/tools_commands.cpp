@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -30,6 +32,9 @@
 namespace corvane {
 
 namespace {
+
+// How often a header drag is looked at until the mouse button is up.
+constexpr int kHeaderDragPollMs = 100;
 
 constexpr std::string_view sabout_licence =
     "Corvane comes with ABSOLUTELY NO WARRANTY. See the licence that came with it for the terms of use.";
@@ -65,28 +70,30 @@ void TMainWindow::ApplyListColumns(bool keep) {
 }
 
 void TMainWindow::HeaderChanged() {
-  if (applyingColumns_ || restoring_) return;
+  if (applyingColumns_ || restoring_ || headerStorePending_) return;
+  headerStorePending_ = true;
+  QTimer::singleShot(0, this, &TMainWindow::StoreHeader);
+}
+
+void TMainWindow::StoreHeader() {
+  // A drag still going on is read once it is over.
+  if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+    QTimer::singleShot(kHeaderDragPollMs, this, &TMainWindow::StoreHeader);
+    return;
+  }
+  headerStorePending_ = false;
   TPwdBase* base = listModel_->Database();
   TPwdFieldsList* structure = ShownStructure();
   if (!base || !structure) return;
-  // After the drag or resize is over: the header is read once as it ends up.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        TPwdBase* base = listModel_->Database();
-        TPwdFieldsList* structure = ShownStructure();
-        if (!base || !structure || applyingColumns_) return;
-        THeaderStore stored = THeaderStore::Unchanged;
-        RunCommand([&] {
-          stored = StoreHeaderLayout(*base, *structure, columns_, ReadHeaderColumns(*list_->header()), ListFontMetrics());
-        });
-        if (stored == THeaderStore::Unchanged) return;
-        listModel_->Refill();
-        ApplyListColumns(true);
-        if (stored == THeaderStore::Saved) RefreshAll(false, false);
-        UpdateActions();
-      },
-      Qt::QueuedConnection);
+  THeaderStore stored = THeaderStore::Unchanged;
+  RunCommand([&] {
+    stored = StoreHeaderLayout(*base, *structure, columns_, ReadHeaderColumns(*list_->header()), ListFontMetrics());
+  });
+  if (stored == THeaderStore::Unchanged) return;
+  listModel_->Refill();
+  ApplyListColumns(true);
+  if (stored == THeaderStore::Saved) RefreshAll(false, false);
+  UpdateActions();
 }
 
 void TMainWindow::SetupColumnsCommand() {
