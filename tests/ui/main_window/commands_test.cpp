@@ -392,13 +392,23 @@ class CommandsTest : public QObject {
       test::SaveScreenshot(*menu, QString("menu_") + name);
       menu->hide();
     }
-    for (const char* name : {"treePopupMenu", "listPopupMenu"}) {
-      auto* menu = window->findChild<QMenu*>(name);
-      menu->popup(window->mapToGlobal(QPoint(100, 100)));
+    // The pop-up menus come up by a right click, on the item under the pointer.
+    const struct {
+      QTreeView* view;
+      QModelIndex at;
+      const char* menu;
+      const char* screenshot;
+    } popups[] = {{Tree(*window), Node(*window, "Work"), "treePopupMenu", "popup_menu_tree"},
+                  {List(*window), List(*window)->model()->index(2, 0), "listPopupMenu", "popup_menu_list"}};
+    for (const auto& popup : popups) {
+      emit popup.view->customContextMenuRequested(popup.view->visualRect(popup.at).center());
+      auto* menu = window->findChild<QMenu*>(popup.menu);
       QTRY_VERIFY(menu->isVisible());
-      test::SaveScreenshot(*menu, name);
+      QCOMPARE(popup.view->currentIndex().row(), popup.at.row());
+      test::SaveScreenshot(*menu, popup.screenshot);
       menu->hide();
     }
+    QVERIFY(window->Action(TAction::EditRecord)->isEnabled());
   }
 };
 
