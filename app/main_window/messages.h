@@ -8,6 +8,7 @@ namespace corvane {
 
 constexpr std::string_view smainwindow_caption = "Corvane";
 constexpr std::string_view sexpiredrecordsnode = "Expired records";
+constexpr std::string_view ssearchresultsnode = "Search results";
 constexpr std::string_view snodatabasesinfolder = "There are no databases in selected folder.";
 constexpr std::string_view sinfo_opendatabase = "Open database";
 constexpr std::string_view sinfo_createdatabase = "Create database";

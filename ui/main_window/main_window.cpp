@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QItemSelection>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
@@ -24,6 +26,7 @@
 #include "app/front_end/message_box.h"
 #include "app/locations/folder_watch_poll.h"
 #include "app/locations/known_databases.h"
+#include "app/main_window/field_copy.h"
 #include "app/main_window/header_sort.h"
 #include "app/main_window/messages.h"
 #include "app/main_window/shutdown.h"
@@ -31,6 +34,7 @@
 #include "app/session/expired.h"
 #include "app/session/modal.h"
 #include "app/session/open.h"
+#include "app/session/properties.h"
 #include "app/session/save.h"
 #include "app/settings/runtime_settings.h"
 #include "engine/messages.h"
@@ -38,6 +42,7 @@
 #include "platform/error.h"
 #include "ui/main_window/information_panel_widget.h"
 #include "ui/main_window/record_list_delegate.h"
+#include "ui/main_window/system_clipboard.h"
 #include "ui/models/database_tree_model.h"
 #include "ui/models/record_list_model.h"
 #include "ui/resources/image_list.h"
@@ -46,17 +51,8 @@ namespace corvane {
 
 namespace {
 
-// The narrowest and widest a stored column may be shown (a damaged store).
-constexpr int kMinColumnWidth = 16;
-constexpr int kMaxColumnWidth = 4000;
-
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-QAction* MakeAction(QObject* parent, const char* objectName, const QString& caption, const QIcon& icon = {}) {
-  auto* action = new QAction(icon, caption, parent);
-  action->setObjectName(QLatin1String(objectName));
-  return action;
-}
 
 }  // namespace
 
@@ -96,35 +92,66 @@ TMainWindow::~TMainWindow() {
 // Building
 
 void TMainWindow::BuildActions() {
-  // The commands of the window. Each later command joins this table with its
-  // caption, its handler and its enabled rule.
-  newDatabase_ = MakeAction(this, "newDatabaseAction", tr("New database..."));
-  open_ = MakeAction(this, "openAction", tr("Open"));
-  close_ = MakeAction(this, "closeAction", tr("Close"));
-  save_ = MakeAction(this, "saveAction", tr("Save"), ToolbarImage(QStringLiteral("Save16")));
-  save_->setShortcut(QKeySequence::Save);
-  backup_ = MakeAction(this, "backupAction", tr("Backup..."));
-  restore_ = MakeAction(this, "restoreAction", tr("Restore..."));
-  refresh_ = MakeAction(this, "refreshAction", tr("Refresh"), ToolbarImage(QStringLiteral("Refresh16")));
-  refresh_->setShortcut(QKeySequence::Refresh);
-  exit_ = MakeAction(this, "exitAction", tr("Exit"), QIcon::fromTheme(QStringLiteral("application-exit")));
-  exit_->setShortcut(QKeySequence::Quit);
+  actions_ = BuildActionTable(*this);
+  clipboard_ = new TSystemClipboard(this);
+  SetDatabasePropertiesEditor(
+      [this](TPwdBase& base, bool fromLogging) { return EditDatabasePropertiesDialog(this, base, fromLogging); });
+}
 
-  // "New database..." needs the database properties window, which comes
-  // with the full command table; it is enabled as the command always is.
-  connect(open_, &QAction::triggered, this, &TMainWindow::OpenSelected);
-  connect(close_, &QAction::triggered, this, &TMainWindow::CloseSelected);
-  connect(save_, &QAction::triggered, this, &TMainWindow::SaveSelected);
-  connect(backup_, &QAction::triggered, this, [this] {
+void TMainWindow::ConnectCommands() {
+  const auto on = [this](TAction action, auto handler) {
+    connect(actions_[action], &QAction::triggered, this, [this, handler] {
+      handler();
+      UpdateActions();
+    });
+  };
+  on(TAction::NewDatabase, [this] { NewDatabase(); });
+  on(TAction::Open, [this] { OpenSelected(); });
+  on(TAction::Close, [this] { CloseSelected(); });
+  on(TAction::Save, [this] { SaveSelected(); });
+  on(TAction::SaveAll, [this] { SaveAll(); });
+  on(TAction::Properties, [this] { EditProperties(); });
+  on(TAction::Backup, [this] {
     if (TPwdBase* base = CurrentDatabase()) RunCommand([base] { BackupCommand(*base); });
   });
-  connect(restore_, &QAction::triggered, this, [this] {
+  on(TAction::Restore, [this] {
     std::optional<std::string> restored;
     RunCommand([&] { restored = RestoreCommand(); });
-    if (restored) ShowFile(*restored);
+    if (restored)
+      ShowFile(*restored);
+    else
+      RefreshAll(true, true);
   });
-  connect(refresh_, &QAction::triggered, this, [this] { RefreshAll(true, false); });
-  connect(exit_, &QAction::triggered, this, &QWidget::close);
+  on(TAction::Synchronize, [this] { Synchronize(); });
+  on(TAction::Repair, [this] { Repair(); });
+  on(TAction::NewRecord, [this] { RecordEditor(TRecordEditMode::New); });
+  on(TAction::CloneRecord, [this] { RecordEditor(TRecordEditMode::Clone); });
+  on(TAction::EditRecord, [this] { RecordEditor(TRecordEditMode::Edit); });
+  on(TAction::Delete, [this] { DeleteSelected(); });
+  on(TAction::NewFolder, [this] { NewFolder(); });
+  on(TAction::RenameFolder, [this] { StartRename(); });
+  on(TAction::FolderProperties, [this] { FolderProperties(); });
+  on(TAction::Options, [this] { Options(); });
+  on(TAction::Switch, [this] { SwitchFocus(); });
+  on(TAction::Copy, [this] { CopyItems(false); });
+  on(TAction::Cut, [this] { CopyItems(true); });
+  on(TAction::Paste, [this] { Paste(); });
+  on(TAction::Undo, [this] { Undo(); });
+  // "Action log..." has no command on this system; it is enabled like the others.
+  on(TAction::LogonAsUser, [this] { LogonAsUser(); });
+  on(TAction::Logoff, [this] { LogoffUser(); });
+  on(TAction::SetupColumns, [this] { SetupColumnsCommand(); });
+  on(TAction::CustomizeFields, [this] { CustomizeFields(); });
+  on(TAction::Search, [this] { FocusSearch(); });
+  on(TAction::About, [this] { About(); });
+  connect(actions_.refresh, &QAction::triggered, this, [this] { RefreshAll(true, false); });
+  connect(actions_.exit, &QAction::triggered, this, &QWidget::close);
+  connect(actions_.copyUserName, &QAction::triggered, this, [this] { CopyUserNameOrPassword(false); });
+  connect(actions_.copyPassword, &QAction::triggered, this, [this] { CopyUserNameOrPassword(true); });
+  connect(actions_.softKey, &QAction::triggered, this, [this] {
+    const TPwdBase* base = CurrentDatabase();
+    actions_[MirroredAction(base != nullptr, base && IsDatabaseOpen(*base))]->trigger();
+  });
 }
 
 void TMainWindow::BuildPanes() {
@@ -137,6 +164,9 @@ void TMainWindow::BuildPanes() {
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TMainWindow::NodeSelected);
   connect(tree_, &QTreeView::expanded, this, &TMainWindow::NodeExpanded);
+  tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);  // F2 runs "Rename folder"
+  connect(treeModel_, &TDatabaseTreeModel::folderRenamed, this,
+          [this](const QString& key, const QString& name) { FolderRenamed(treeModel_->IndexOfKey(key), name); });
 
   list_ = new QTreeView;
   list_->setObjectName(QStringLiteral("recordList"));
@@ -152,8 +182,15 @@ void TMainWindow::BuildPanes() {
   list_->setItemDelegate(new TRecordListDelegate(list_));
   list_->header()->setSectionsClickable(true);
   list_->header()->setSortIndicatorShown(true);
-  list_->header()->setStretchLastSection(true);
+  // Every column keeps the width it was given: a stretched last column
+  // would be a width the person never chose.
+  list_->header()->setStretchLastSection(false);
   connect(list_->header(), &QHeaderView::sectionClicked, this, &TMainWindow::HeaderClicked);
+  connect(list_->header(), &QHeaderView::sectionResized, this, &TMainWindow::HeaderChanged);
+  connect(list_->header(), &QHeaderView::sectionMoved, this, &TMainWindow::HeaderChanged);
+  list_->header()->setSectionsMovable(true);
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TMainWindow::UpdateActions);
+  connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TMainWindow::UpdateActions);
 
   panel_ = new TInformationPanelWidget;
   connect(panel_, &TInformationPanelWidget::linkActivated, this, &TMainWindow::LinkActivated);
@@ -174,26 +211,119 @@ void TMainWindow::BuildPanes() {
 }
 
 void TMainWindow::BuildMenusAndToolbar() {
-  QMenu* database = menuBar()->addMenu(tr("&Database"));
-  database->setObjectName(QStringLiteral("databaseMenu"));
-  database->addActions({newDatabase_, open_, close_, save_});
+  const auto menu = [this](const QString& title, const char* name) {
+    QMenu* result = menuBar()->addMenu(title);
+    result->setObjectName(QLatin1String(name));
+    return result;
+  };
+  const auto add = [this](QMenu* target, std::initializer_list<TAction> actions) {
+    for (TAction action : actions) target->addAction(actions_[action]);
+  };
+  using A = TAction;
+  QMenu* database = menu(tr("&Database"), "databaseMenu");
+  add(database, {A::NewDatabase, A::Open, A::Close});
   database->addSeparator();
-  database->addActions({backup_, restore_});
+  add(database, {A::Save, A::SaveAll});
   database->addSeparator();
-  database->addAction(refresh_);
+  add(database, {A::Properties, A::Backup, A::Restore, A::Synchronize, A::Repair});
   database->addSeparator();
-  database->addAction(exit_);
+  add(database, {A::LogonAsUser, A::Logoff});
+  database->addSeparator();
+  database->addAction(actions_.refresh);
+  database->addAction(actions_.exit);
+
+  QMenu* edit = menu(tr("&Edit"), "editMenu");
+  add(edit, {A::NewRecord, A::CloneRecord, A::EditRecord, A::Delete});
+  edit->addSeparator();
+  add(edit, {A::NewFolder, A::RenameFolder, A::FolderProperties});
+  edit->addSeparator();
+  add(edit, {A::Copy, A::Cut, A::Paste, A::Undo});
+  edit->addSeparator();
+  add(edit, {A::Search, A::Switch});
+
+  copyMenu_ = menu(tr("&Copy to clipboard"), "copyToClipboardMenu");
+  connect(copyMenu_, &QMenu::aboutToShow, this, &TMainWindow::RebuildCopyMenu);
+
+  QMenu* tools = menu(tr("&Tools"), "toolsMenu");
+  add(tools, {A::Options, A::SetupColumns, A::CustomizeFields, A::ActionLog});
+  tools->addSeparator();
+  add(tools, {A::About});
 
   QToolBar* toolbar = addToolBar(tr("Toolbar"));
   toolbar->setObjectName(QStringLiteral("toolbar"));
   toolbar->setIconSize(QSize(16, 16));
   toolbar->setMovable(false);
-  toolbar->addAction(save_);
-  toolbar->addAction(refresh_);
-  for (QAction* action : {newDatabase_, open_, close_, save_, backup_, restore_, refresh_, exit_}) {
-    addAction(action);  // shortcuts work wherever the focus is
-    action->setToolTip(action->text().remove(QStringLiteral("...")));
-  }
+  toolbar->addAction(actions_.softKey);
+  toolbar->addSeparator();
+  for (A action : {A::Save, A::NewFolder, A::NewRecord, A::EditRecord, A::Delete}) toolbar->addAction(actions_[action]);
+  toolbar->addAction(actions_.copyPassword);
+  toolbar->addAction(actions_.refresh);
+  toolbar->addSeparator();
+  toolbar->addAction(actions_[A::Search]);
+  search_ = new QLineEdit;
+  search_->setObjectName(QStringLiteral("searchBox"));
+  search_->setAccessibleName(tr("Search"));
+  search_->setPlaceholderText(tr("Search"));
+  search_->setClearButtonEnabled(true);
+  search_->setMaximumWidth(220);
+  toolbar->addWidget(search_);
+  connect(search_, &QLineEdit::returnPressed, this, [this] { Search(search_->text()); });
+  connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (text.isEmpty()) EndSearch();
+  });
+
+  treeMenu_ = new QMenu(this);
+  treeMenu_->setObjectName(QStringLiteral("treePopupMenu"));
+  add(treeMenu_, {A::Open, A::Close, A::Save});
+  treeMenu_->addSeparator();
+  add(treeMenu_, {A::NewFolder, A::RenameFolder, A::Delete});
+  treeMenu_->addSeparator();
+  add(treeMenu_, {A::Copy, A::Cut, A::Paste});
+  treeMenu_->addSeparator();
+  add(treeMenu_, {A::FolderProperties, A::CustomizeFields, A::Properties});
+
+  listMenu_ = new QMenu(this);
+  listMenu_->setObjectName(QStringLiteral("listPopupMenu"));
+  add(listMenu_, {A::EditRecord, A::NewRecord, A::CloneRecord, A::Delete});
+  listMenu_->addSeparator();
+  listMenu_->addAction(actions_.copyUserName);
+  listMenu_->addAction(actions_.copyPassword);
+  listMenu_->addSeparator();
+  add(listMenu_, {A::Copy, A::Cut, A::Paste});
+  listMenu_->addSeparator();
+  add(listMenu_, {A::SetupColumns});
+
+  tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+  // A right click acts on what is under the pointer, as elsewhere on the desktop.
+  connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (const QModelIndex node = tree_->indexAt(at); node.isValid()) tree_->setCurrentIndex(node);
+    focus_ = TPaneFocus::Tree;
+    UpdateActions();
+    treeMenu_->popup(tree_->viewport()->mapToGlobal(at));
+  });
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (const QModelIndex row = list_->indexAt(at); row.isValid() && !list_->selectionModel()->isRowSelected(row.row()))
+      list_->setCurrentIndex(row);
+    focus_ = TPaneFocus::List;
+    UpdateActions();
+    listMenu_->popup(list_->viewport()->mapToGlobal(at));
+  });
+  // Enter (and a double click) edits the focused record where the list has
+  // the focus; in the search box Enter searches.
+  connect(list_, &QAbstractItemView::activated, this, [this] {
+    if (actions_[TAction::EditRecord]->isEnabled()) actions_[TAction::EditRecord]->trigger();
+  });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now == tree_ || (now && tree_->isAncestorOf(now)))
+      focus_ = TPaneFocus::Tree;
+    else if (now == list_ || (now && list_->isAncestorOf(now)))
+      focus_ = TPaneFocus::List;
+    else
+      return;
+    UpdateActions();
+  });
+  ConnectCommands();
 }
 
 // ---------------------------------------------------------------------------
@@ -343,15 +473,14 @@ void TMainWindow::ShowRecords(TPwdBase& base) {
   const QString key = treeModel_->KeyOf(node);
   if (treeModel_->KindOf(node) == TDatabaseTreeModel::TNodeKind::Expired) {
     listModel_->ShowExpired(base);
+  } else if (treeModel_->KindOf(node) == TDatabaseTreeModel::TNodeKind::Found) {
+    listModel_->ShowFound(base, foundRecords_);
   } else if (TPwdFolder* folder = CurrentFolder()) {
     listModel_->ShowFolder(base, *folder);
   } else {
     listModel_->Clear();
   }
-  const int screenWidth = screen() ? screen()->availableGeometry().width() : kMaxColumnWidth;
-  const std::vector<int> widths = listModel_->ColumnWidths();
-  for (std::size_t i = 0; i < widths.size(); ++i)
-    list_->header()->resizeSection(static_cast<int>(i), std::clamp(widths[i], kMinColumnWidth, std::max(screenWidth, kMinColumnWidth)));
+  ApplyListColumns(false);
   if (TPwdFolder* folder = listModel_->Folder()) {
     list_->header()->setSortIndicator(listModel_->ColumnOf(folder->ActiveSortColumn()),
                                       folder->ActiveSortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
@@ -370,17 +499,66 @@ void TMainWindow::ShowRecords(TPwdBase& base) {
 
 void TMainWindow::ShowInformation(TPwdBase* base) {
   listModel_->Clear();
-  panel_->Show(InformationPanelFor(base, newDatabase_->isEnabled()));
+  panel_->Show(InformationPanelFor(base, actions_[TAction::NewDatabase]->isEnabled()));
   right_->setCurrentWidget(panel_);
 }
 
+TActionSelection TMainWindow::Selection() const {
+  TActionSelection selection;
+  selection.database = CurrentDatabase();
+  selection.folder = CurrentFolder();
+  selection.virtualNode = !RealNodeSelected();
+  selection.focus = focus_;
+  if (right_->currentWidget() == list_) {
+    for (const QModelIndex& row : list_->selectionModel()->selectedRows())
+      if (TPwdPassword* record = listModel_->RecordAt(row.row())) selection.selectedRecords.push_back(record);
+    selection.focusedRecord = CurrentRecord();
+  }
+  // The in-place editor of a folder's name is a child of the tree.
+  const QWidget* focused = QApplication::focusWidget();
+  selection.editingLabel = focused && focused != tree_ && tree_->isAncestorOf(focused);
+  selection.clipboardHasItems = !internalClipboard_.Empty();
+  return selection;
+}
+
+bool TMainWindow::RealNodeSelected() const {
+  const TDatabaseTreeModel::TNodeKind kind = treeModel_->KindOf(tree_->currentIndex());
+  return kind != TDatabaseTreeModel::TNodeKind::Expired && kind != TDatabaseTreeModel::TNodeKind::Found;
+}
+
+std::vector<TGuid> TMainWindow::SelectedRecordIds() const {
+  std::vector<int> rows;
+  for (const QModelIndex& row : list_->selectionModel()->selectedRows()) rows.push_back(row.row());
+  std::sort(rows.begin(), rows.end());
+  std::vector<TGuid> ids;
+  for (int row : rows)
+    if (const TPwdPassword* record = listModel_->RecordAt(row)) ids.push_back(record->Guid);
+  return ids;
+}
+
 void TMainWindow::UpdateActions() {
+  TEnabledActions enabled;
+  try {
+    enabled = EnabledActions(ActionStateFor(Selection()));
+  } catch (const std::exception&) {
+    // A database in the middle of a change: everything stays as it was.
+    return;
+  }
+  ApplyEnabling(actions_, enabled);
+  // The copies of user name and password need such a field too.
+  if (const TPwdPassword* record = CurrentRecord(); record && right_->currentWidget() == list_) {
+    const std::vector<TClipboardField> fields = ClipboardFields(*record);
+    if (!UserNameField(fields)) actions_.copyUserName->setEnabled(false);
+    if (!PasswordField(fields)) actions_.copyPassword->setEnabled(false);
+  } else {
+    actions_.copyUserName->setEnabled(false);
+    actions_.copyPassword->setEnabled(false);
+  }
   const TPwdBase* base = CurrentDatabase();
-  const bool open = base && IsDatabaseOpen(*base);
-  open_->setEnabled(base && !open);
-  close_->setEnabled(open);
-  save_->setEnabled(open && base->Modified && !base->ReadOnly && !base->ConcurrentWrite);
-  backup_->setEnabled(base != nullptr);
+  const QAction* mirrored = actions_[MirroredAction(base != nullptr, base && IsDatabaseOpen(*base))];
+  actions_.softKey->setText(QString(mirrored->text()).remove(QStringLiteral("...")));
+  actions_.softKey->setEnabled(mirrored->isEnabled());
+  search_->setEnabled(actions_[TAction::Search]->isEnabled());
 }
 
 void TMainWindow::NodeExpanded(const QModelIndex& index) {
@@ -428,10 +606,10 @@ void TMainWindow::SaveSelected() {
 
 void TMainWindow::LinkActivated(TInfoLink link) {
   switch (link) {
-    case TInfoLink::OpenDatabase: open_->trigger(); break;
-    case TInfoLink::CreateDatabase: newDatabase_->trigger(); break;
-    case TInfoLink::BackupDatabase: backup_->trigger(); break;
-    case TInfoLink::RestoreDatabase: restore_->trigger(); break;
+    case TInfoLink::OpenDatabase: actions_[TAction::Open]->trigger(); break;
+    case TInfoLink::CreateDatabase: actions_[TAction::NewDatabase]->trigger(); break;
+    case TInfoLink::BackupDatabase: actions_[TAction::Backup]->trigger(); break;
+    case TInfoLink::RestoreDatabase: actions_[TAction::Restore]->trigger(); break;
   }
 }
 
@@ -493,21 +671,22 @@ void TMainWindow::AcknowledgeCloseAll() {
 
 TPwdBase* TMainWindow::SelectedDatabase() { return CurrentDatabase(); }
 
-// The clipboard's values come with the copy commands.
-std::optional<std::uint32_t> TMainWindow::ClipboardValueTick() { return std::nullopt; }
+std::optional<std::uint32_t> TMainWindow::ClipboardValueTick() { return clipboard_->Tick(); }
 
-void TMainWindow::DropClipboardValue() {}
+void TMainWindow::DropClipboardValue() { clipboard_->Drop(); }
 
 void TMainWindow::RefreshRecordList() { RefreshAll(false, false); }
 
 // ---------------------------------------------------------------------------
 // Window
 
-void TMainWindow::RunCommand(const std::function<void()>& command) {
+bool TMainWindow::RunCommand(const std::function<void()>& command) {
   try {
     command();
+    return true;
   } catch (const std::exception& error) {
     ShowError(error);
+    return false;
   }
 }
 

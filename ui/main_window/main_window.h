@@ -15,14 +15,21 @@
 #include <optional>
 #include <string>
 
+#include "app/columns/columns_list.h"
+#include "app/main_window/action_enabling.h"
 #include "app/main_window/information_panel.h"
+#include "app/main_window/tree_commands.h"
 #include "app/main_window/splitter_layout.h"
 #include "app/session/auto_close.h"
 #include "app/startup/sync_handoff.h"
 #include "platform/instance_channel.h"
 #include "ui/front_end/main_window_hooks.h"
+#include "ui/main_window/action_table.h"
+#include "ui/main_window/dialog_entry_points.h"
 
 class QAction;
+class QLineEdit;
+class QMenu;
 class QSplitter;
 class QStackedWidget;
 class QTimer;
@@ -33,6 +40,7 @@ namespace corvane {
 class TDatabaseTreeModel;
 class TInformationPanelWidget;
 class TRecordListModel;
+class TSystemClipboard;
 
 class TMainWindow : public QMainWindow, public TMainWindowHooks, public TSyncWindow, public TAutoCloseWindow {
   Q_OBJECT
@@ -77,6 +85,20 @@ class TMainWindow : public QMainWindow, public TMainWindowHooks, public TSyncWin
   TPwdFolder* CurrentFolder() const;
   TPwdPassword* CurrentRecord() const;
 
+  // The window's action for `action`, and the copy-to-clipboard menu.
+  QAction* Action(TAction action) const { return actions_[action]; }
+  QMenu* CopyToClipboardMenu() const { return copyMenu_; }
+
+  // The internal clipboard of Copy, Cut and Paste.
+  const TInternalClipboard& InternalClipboard() const { return internalClipboard_; }
+
+  // Recomputes the enabled state of every action and the logoff caption.
+  void UpdateActions();
+
+  // Searches the open database of the selected node for `text` (UTF-8) and
+  // shows the records found in the list.
+  void Search(const QString& text);
+
   // The orientation the splitter has now.
   TSplitterOrientation Orientation() const { return orientation_; }
 
@@ -104,9 +126,64 @@ class TMainWindow : public QMainWindow, public TMainWindowHooks, public TSyncWin
   void BuildActions();
   void BuildMenusAndToolbar();
   void BuildPanes();
+  void ConnectCommands();
 
-  // Runs a command; a TError it throws is shown with the error icon.
-  void RunCommand(const std::function<void()>& command);
+  // Runs a command; an error it throws is shown with the error icon, and
+  // the actions are updated afterwards. Returns whether it ran through.
+  bool RunCommand(const std::function<void()>& command);
+
+  // Commands, by group (commands/*.cpp).
+  // database_commands.cpp
+  void NewDatabase();
+  void SaveAll();
+  void EditProperties();
+  void Synchronize();
+  void Repair();
+  void LogonAsUser();
+  void LogoffUser();
+  void DeleteDatabase();
+  // edit_commands.cpp
+  void RecordEditor(TRecordEditMode mode);
+  void DeleteSelected();
+  void DeleteFolder();
+  void DeleteRecords();
+  void NewFolder();
+  void StartRename();
+  void FolderRenamed(const QModelIndex& index, const QString& name);
+  void FolderProperties();
+  void SwitchFocus();
+  void CopyItems(bool cut);
+  void Paste();
+  void Undo();
+  // clipboard_commands.cpp
+  void RebuildCopyMenu();
+  void CopyField(std::int32_t fieldNumber);
+  void CopyUserNameOrPassword(bool password);
+  // tools_commands.cpp
+  void Options();
+  void SetupColumnsCommand();
+  void HeaderChanged();
+  void StoreHeader();
+  void CustomizeFields();
+  void About();
+  void FocusSearch();
+  // Takes the "Search results" node away (the search box was emptied).
+  void EndSearch();
+  // Builds the columns of the shown structure (keeping the list's when
+  // `keep`) and gives the header their order and widths.
+  void ApplyListColumns(bool keep);
+  std::optional<TColumnFontMetrics> ListFontMetrics() const;
+  TPwdFieldsList* ShownStructure() const;
+
+  // What is selected, for the enabling and the commands.
+  TActionSelection Selection() const;
+  std::vector<TGuid> SelectedRecordIds() const;
+  // The selected node is a real folder or database node (not a virtual one).
+  bool RealNodeSelected() const;
+  // Shows the tree again keeping what was selected, then selects the node
+  // `selectKey` (when not empty) and the records `records` in the list.
+  void ShowAgain(const QString& selectKey = {}, const std::vector<TGuid>& records = {});
+  void SelectRecords(const std::vector<TGuid>& records, int fallbackRow = -1);
 
   void NodeSelected();
   void NodeExpanded(const QModelIndex& index);
@@ -114,7 +191,6 @@ class TMainWindow : public QMainWindow, public TMainWindowHooks, public TSyncWin
   void LinkActivated(TInfoLink link);
   void ShowRecords(TPwdBase& base);
   void ShowInformation(TPwdBase* base);
-  void UpdateActions();
   void ScheduleRefresh();
 
   // Tree memory across rebuilds: the keys of expanded nodes and of the
@@ -146,14 +222,23 @@ class TMainWindow : public QMainWindow, public TMainWindowHooks, public TSyncWin
   QSplitter* splitter_ = nullptr;
   QTimer* timer_ = nullptr;
 
-  QAction* newDatabase_ = nullptr;
-  QAction* open_ = nullptr;
-  QAction* close_ = nullptr;
-  QAction* save_ = nullptr;
-  QAction* backup_ = nullptr;
-  QAction* restore_ = nullptr;
-  QAction* refresh_ = nullptr;
-  QAction* exit_ = nullptr;
+  QLineEdit* search_ = nullptr;
+  QMenu* copyMenu_ = nullptr;
+  QMenu* treeMenu_ = nullptr;
+  QMenu* listMenu_ = nullptr;
+  TActionTable actions_;
+  TSystemClipboard* clipboard_ = nullptr;
+  TInternalClipboard internalClipboard_;
+  // The pane that has (or last had) the keyboard focus.
+  TPaneFocus focus_ = TPaneFocus::Tree;
+  bool editingLabel_ = false;
+  // The records the last search found ("Search results" in the tree).
+  std::vector<TGuid> foundRecords_;
+  // The record list's columns as shown, and whether the header is being set
+  // from them (its signals then are not the person's changes).
+  TcvColumnsList columns_;
+  bool applyingColumns_ = false;
+  bool headerStorePending_ = false;
 
   TSplitterOrientation orientation_ = TSplitterOrientation::SideBySide;
   TSplitterSizes sizes_;

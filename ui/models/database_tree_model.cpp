@@ -63,6 +63,14 @@ void TDatabaseTreeModel::Rebuild() {
       expired.icon = SharedImage(kImageTime);
       AddNode(added, std::move(expired));
     }
+    if (!searchFile_.empty() && SameFileName(base.FileName, searchFile_)) {
+      TNode found;
+      found.kind = TNodeKind::Found;
+      found.fileName = base.FileName;
+      found.caption = QString::fromUtf8(ssearchresultsnode.data(), static_cast<qsizetype>(ssearchresultsnode.size()));
+      found.icon = ToolbarImage(QStringLiteral("Search16"));
+      AddNode(added, std::move(found));
+    }
     AddFolders(added, base, base);
   }
   endResetModel();
@@ -89,9 +97,16 @@ TPwdFolder* TDatabaseTreeModel::FolderOf(const QModelIndex& index) const {
       TPwdItem* item = base->FindItem(node->folderId);
       return item && item->IsFolder() ? static_cast<TPwdFolder*>(item) : nullptr;
     }
-    case TNodeKind::Expired: return nullptr;
+    case TNodeKind::Expired:
+    case TNodeKind::Found: return nullptr;
   }
   return nullptr;
+}
+
+QModelIndex TDatabaseTreeModel::FoundNode() const {
+  for (std::size_t i = 1; i < nodes_.size(); ++i)
+    if (nodes_[i].kind == TNodeKind::Found) return createIndex(nodes_[i].row, 0, i);
+  return {};
 }
 
 TDatabaseTreeModel::TNodeKind TDatabaseTreeModel::KindOf(const QModelIndex& index) const {
@@ -111,6 +126,7 @@ QString TDatabaseTreeModel::KeyOf(const QModelIndex& index) const {
   switch (node->kind) {
     case TNodeKind::Database: return QStringLiteral("database:") + file;
     case TNodeKind::Expired: return QStringLiteral("expired:") + file;
+    case TNodeKind::Found: return QStringLiteral("found:") + file;
     case TNodeKind::Folder: return QStringLiteral("folder:") + QString::fromStdString(node->folderId.ToString()) + ':' + file;
   }
   return {};
@@ -169,6 +185,7 @@ QVariant TDatabaseTreeModel::data(const QModelIndex& index, int role) const {
   if (!node) return {};
   switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
     case Qt::AccessibleTextRole: return node->caption;
     case Qt::DecorationRole: return node->icon;
     default: return {};
@@ -179,7 +196,15 @@ Qt::ItemFlags TDatabaseTreeModel::flags(const QModelIndex& index) const {
   if (!NodeOf(index)) return Qt::NoItemFlags;
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   if (!hasChildren(index)) flags |= Qt::ItemNeverHasChildren;
+  if (NodeOf(index)->kind == TNodeKind::Folder) flags |= Qt::ItemIsEditable;
   return flags;
+}
+
+bool TDatabaseTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || KindOf(index) != TNodeKind::Folder) return false;
+  // The window renames through the service and rebuilds the tree.
+  emit folderRenamed(KeyOf(index), value.toString());
+  return false;
 }
 
 }  // namespace corvane

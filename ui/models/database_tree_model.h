@@ -24,12 +24,17 @@ namespace corvane {
 class TDatabaseTreeModel : public QAbstractItemModel {
   Q_OBJECT
  public:
-  enum class TNodeKind { Database, Folder, Expired };
+  enum class TNodeKind { Database, Folder, Expired, Found };
 
   explicit TDatabaseTreeModel(QObject* parent = nullptr);
 
   // Builds every node from the known databases as they are now.
   void Rebuild();
+  // The database (by file name; empty: none) whose open node gets the
+  // virtual "Search results" node at the next Rebuild.
+  void SetSearchDatabase(const std::string& fileName) { searchFile_ = fileName; }
+  // The "Search results" node (invalid when there is none).
+  QModelIndex FoundNode() const;
 
   // What a node refers to; nullptr when it is gone. DatabaseOf gives the
   // database of any node (the root above it).
@@ -54,6 +59,12 @@ class TDatabaseTreeModel : public QAbstractItemModel {
   bool hasChildren(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // A folder's name edited in place is not taken here: folderRenamed tells
+  // the window, which renames through the service.
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+ signals:
+  void folderRenamed(const QString& key, const QString& name);
 
  private:
   struct TNode {
@@ -73,6 +84,7 @@ class TDatabaseTreeModel : public QAbstractItemModel {
   const TNode* NodeOf(const QModelIndex& index) const;
 
   std::vector<TNode> nodes_;
+  std::string searchFile_;
 };
 
 }  // namespace corvane

@@ -37,7 +37,7 @@ TPwdBase* TRecordListModel::Database() const { return Known(base_); }
 
 TPwdFolder* TRecordListModel::Folder() const {
   TPwdBase* base = Database();
-  if (!base || expired_) return nullptr;
+  if (!base || expired_ || found_) return nullptr;
   TPwdItem* item = base->FindItem(folderId_);
   return item && item->IsFolder() ? static_cast<TPwdFolder*>(item) : nullptr;
 }
@@ -45,7 +45,7 @@ TPwdFolder* TRecordListModel::Folder() const {
 void TRecordListModel::ShowFolder(TPwdBase& base, TPwdFolder& folder) {
   base_ = &base;
   folderId_ = folder.Guid;
-  expired_ = false;
+  expired_ = found_ = false;
   Refill();
 }
 
@@ -53,11 +53,22 @@ void TRecordListModel::ShowExpired(TPwdBase& base) {
   base_ = &base;
   folderId_ = {};
   expired_ = true;
+  found_ = false;
+  Refill();
+}
+
+void TRecordListModel::ShowFound(TPwdBase& base, std::vector<TGuid> records) {
+  base_ = &base;
+  folderId_ = {};
+  expired_ = false;
+  found_ = true;
+  foundRecords_ = std::move(records);
   Refill();
 }
 
 void TRecordListModel::Clear() {
   base_ = nullptr;
+  found_ = false;
   Refill();
 }
 
@@ -74,9 +85,15 @@ void TRecordListModel::Fill() {
   widths_.clear();
   TPwdBase* base = Database();
   if (!base) return;
-  TPwdFolder* folder = expired_ ? base : Folder();
+  TPwdFolder* folder = expired_ || found_ ? base : Folder();
   if (!folder) return;
-  const std::vector<TPwdPassword*> records = expired_ ? ExpiredRecords(*base, TodaySerial()) : FolderRecords(*folder);
+  std::vector<TPwdPassword*> records;
+  if (found_) {
+    for (const TGuid& id : foundRecords_)
+      if (TPwdItem* item = base->FindItem(id); item && !item->IsFolder()) records.push_back(static_cast<TPwdPassword*>(item));
+  } else {
+    records = expired_ ? ExpiredRecords(*base, TodaySerial()) : FolderRecords(*folder);
+  }
   rows_.reserve(records.size());
   for (const TPwdPassword* record : records) rows_.push_back(record->Guid);
   if (const TPwdFieldsList* structure = folder->EffectiveStructure()) {

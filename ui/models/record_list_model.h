@@ -33,6 +33,11 @@ class TRecordListModel : public QAbstractTableModel {
   void ShowFolder(TPwdBase& base, TPwdFolder& folder);
   // The expired records of `base`, with its root folder's columns.
   void ShowExpired(TPwdBase& base);
+  // Records of `base` found by a search, in the order given, with its root
+  // folder's columns; a record gone meanwhile is left out at the next fill.
+  void ShowFound(TPwdBase& base, std::vector<TGuid> records);
+  bool ShowsFound() const { return found_; }
+  const std::vector<TGuid>& FoundRecords() const { return foundRecords_; }
   void Clear();
   // The same source again, after its records changed or were sorted.
   void Refill();
@@ -66,6 +71,8 @@ class TRecordListModel : public QAbstractTableModel {
   const TPwdBase* base_ = nullptr;  // compared, never read, until found in the known list
   TGuid folderId_;
   bool expired_ = false;
+  bool found_ = false;
+  std::vector<TGuid> foundRecords_;
   std::vector<TGuid> rows_;
   std::vector<std::int32_t> columns_;
   QStringList headers_;
