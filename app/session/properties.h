@@ -9,15 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "app/front_end/password_placeholder.h"
 #include "app/front_end/secret_text.h"
 #include "engine/base.h"
 #include "engine/users.h"
 
 namespace corvane {
-
-// What the password box shows for a database that has a password; the
-// password stays unchanged while the box holds it.
-inline constexpr std::string_view kPasswordPlaceholder = "****";
 
 // The values of the properties dialog. Texts are UTF-8.
 struct TDatabaseProperties {

@@ -6,7 +6,7 @@
 #include "app/main_window/messages.h"
 #include "ui/application/activity_filter.h"
 #include "ui/application/instance_listener.h"
-#include "ui/dialogs/database_properties/database_properties_dialog.h"
+#include "app/session/properties.h"
 #include "ui/front_end/qt_front_end.h"
 #include "ui/main_window/main_window.h"
 #include "ui/resources/image_list.h"
@@ -24,7 +24,6 @@ int RunWindow(int& argc, char** argv, TInstanceServer instance, const std::optio
   TFrontEndInstallation installed(frontEnd);
   TMainWindow window;
   frontEnd.SetMainWindow(&window, &window);
-  InstallDatabasePropertiesEditor(&window);
   TInstanceListener listener(std::move(instance), window);
   TActivityFilter activity;
   application.installEventFilter(&activity);

@@ -29,8 +29,8 @@ bool FolderPropertiesDialog(QWidget* parent, TPwdBase& base, TPwdFolder& folder)
 // The options of the program.
 bool OptionsDialog(QWidget* parent);
 
-// The field-structure editor for `folder` (after the inheritance question:
-// the folder whose structure is edited).
+// The field-structure editor for `folder`: asks first, when the folder
+// inherits its structure, whose structure is edited.
 bool FieldStructureDialog(QWidget* parent, TPwdBase& base, TPwdFolder& folder);
 
 // Synchronising `base` with another copy.

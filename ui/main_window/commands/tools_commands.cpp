@@ -10,20 +10,18 @@
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QTreeView>
-#include <QTreeView>
 
 #include "app/columns/column_setup.h"
-#include "app/field_structure/choice.h"
 #include "app/front_end/busy_cursor.h"
 #include "app/locations/known_databases.h"
 #include "app/main_window/messages.h"
-#include "app/session/modal.h"
-#include "app/system/library_versions.h"
+#include "engine/library_versions.h"
 #include "app/tree/record_search.h"
 #include "engine/base.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
 #include "ui/dialogs/setup_columns.h"
+#include "ui/front_end/modal_dialogs.h"
 #include "ui/main_window/main_window.h"
 #include "ui/models/database_tree_model.h"
 #include "ui/models/record_list_model.h"
@@ -113,23 +111,23 @@ void TMainWindow::CustomizeFields() {
   if (!base || !folder) return;
   bool confirmed = false;
   RunCommand([&] {
-    if (TPwdFolder* chosen = ChooseStructureFolder(*folder)) confirmed = FieldStructureDialog(this, *base, *chosen);
+    confirmed = FieldStructureDialog(this, *base, *folder);
   });
   if (confirmed) ShowAgain();
 }
 
 void TMainWindow::About() {
-  TModalPhase phase;
-  const QString text =
-      tr("<h3>%1 %2</h3><p>A keeper of encrypted password databases.</p>"
-         "<p>Built with Qt %3 (running on %4), %5, %6 and %7.</p><p>%8</p>")
-          .arg(QString::fromUtf8(smainwindow_caption.data(), smainwindow_caption.size()), QStringLiteral(CORVANE_VERSION), QStringLiteral(QT_VERSION_STR), QString::fromLatin1(qVersion()),
-               QString::fromStdString(CryptoppVersion()), QString::fromStdString(ZlibVersion()),
-               QString::fromStdString(SqliteVersion()), QString::fromUtf8(sabout_licence.data(), sabout_licence.size()));
+  QString libraries = QStringLiteral("Qt %1 (built with %2)").arg(QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR));
+  for (const TLibraryVersion& library : LibraryVersions())
+    libraries += QStringLiteral(", %1 %2").arg(QString::fromStdString(library.name), QString::fromStdString(library.version));
+  const QString text = tr("<h3>%1 %2</h3><p>A keeper of encrypted password databases.</p><p>Runs on %3.</p><p>%4</p>")
+                           .arg(QString::fromUtf8(smainwindow_caption.data(), smainwindow_caption.size()),
+                                QStringLiteral(CORVANE_VERSION), libraries.toHtmlEscaped(),
+                                QString::fromUtf8(sabout_licence.data(), sabout_licence.size()));
   QMessageBox box(QMessageBox::NoIcon, tr("About Corvane"), text, QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("aboutBox"));
   box.setIconPixmap(windowIcon().pixmap(48, 48));
-  box.exec();
+  RunModal(box);
 }
 
 void TMainWindow::FocusSearch() {
