@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 
 #include "platform/posix_file.h"
 
@@ -31,48 +30,9 @@ void FlushFolder(const std::string& folder) {
   close(fd);
 }
 
-// Follows a chain of symbolic links at `path` to the name it ends at, which
-// need not exist yet. Only links of the user running the program are
-// followed: a link someone else planted (in a shared or sticky folder) is
-// refused. Each link is opened itself (O_PATH) and its owner and text read
-// from that one descriptor, so it cannot be swapped between check and use.
-std::string ResolveOwnLinks(std::string path) {
-  constexpr int kMaxLinks = 40;
-  for (int hop = 0; hop < kMaxLinks; ++hop) {
-    int fd = open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-      if (errno == ENOENT) return path;
-      posix::ThrowSystemError(kCannotReplace, path, errno);
-    }
-    struct stat st{};
-    if (fstat(fd, &st) != 0) {
-      int error = errno;
-      close(fd);
-      posix::ThrowSystemError(kCannotReplace, path, error);
-    }
-    if (!S_ISLNK(st.st_mode)) {
-      close(fd);
-      return path;
-    }
-    if (st.st_uid != geteuid()) {
-      close(fd);
-      posix::ThrowFileError(kCannotReplace, path, posix::kIsLinkOfAnother);
-    }
-    char link[PATH_MAX];
-    ssize_t n = readlinkat(fd, "", link, sizeof link);
-    int error = errno;
-    close(fd);
-    if (n < 0) posix::ThrowSystemError(kCannotReplace, path, error);
-    if (n == 0 || static_cast<std::size_t>(n) == sizeof link) posix::ThrowSystemError(kCannotReplace, path, ENAMETOOLONG);
-    std::string destination(link, static_cast<std::size_t>(n));
-    path = destination.front() == '/' ? destination : posix::FolderOf(path) + "/" + destination;
-  }
-  posix::ThrowSystemError(kCannotReplace, path, ELOOP);
-}
-
 }  // namespace
 
-TAtomicWriter::TAtomicWriter(const std::string& target, bool lock) : target_(ResolveOwnLinks(target)) {
+TAtomicWriter::TAtomicWriter(const std::string& target, bool lock) : target_(posix::ResolveOwnLinks(kCannotReplace, target)) {
   // Only a regular file is replaced: a device or pipe must not become a
   // regular file.
   if (auto mode = posix::ModeAt(kCannotReplace, target_)) {

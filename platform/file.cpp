@@ -18,7 +18,8 @@ constexpr std::string_view kCannotOpen = "Cannot open file";
 
 // Opens a file for writing without following a link, and only when it is a
 // regular file: nothing is ever written through a link planted at the name,
-// into a device or into a pipe. A new file is made with O_EXCL.
+// into a device or into a pipe. A new file is made with O_EXCL. (kWrite
+// gets the name with the user's own links resolved.)
 int OpenForWriting(const std::string& path, TFile::TMode mode) {
   switch (mode) {
     case TFile::TMode::kCreateExclusive:
@@ -38,16 +39,19 @@ int OpenForWriting(const std::string& path, TFile::TMode mode) {
 // the file the path names now: a file deleted or replaced between our open and
 // our lock would otherwise leave us holding the lock on a file nobody sees.
 int OpenLocked(const std::string& path, TFile::TMode mode) {
+  // An existing file may be reached through the user's own links (a database
+  // kept elsewhere); a link that another user planted is refused.
+  const std::string named = mode == TFile::TMode::kWrite ? posix::ResolveOwnLinks(kCannotOpen, path) : path;
   constexpr int kAttempts = 3;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    int fd = OpenForWriting(path, mode);
+    int fd = OpenForWriting(named, mode);
     if (!posix::TryLock(fd, F_WRLCK)) {
       int error = errno;
       posix::CloseQuietly(fd);
       if (posix::IsLockConflict(error)) posix::ThrowFileError(kCannotOpen, path, posix::kInUseByWriter);
       posix::ThrowSystemError(kCannotOpen, path, error);
     }
-    if (posix::StillNamedBy(fd, path)) return fd;
+    if (posix::StillNamedBy(fd, named)) return fd;
     posix::CloseQuietly(fd);
     // A file we created ourselves has been taken away: someone else owns the name now.
     if (mode == TFile::TMode::kCreateExclusive) break;

@@ -36,8 +36,9 @@ class TFile {
   TFile& operator=(const TFile&) = delete;
 
   // Opens `path` in `mode`; it must be a regular file. A symbolic link is
-  // followed for reading only: the writing modes refuse a link at `path`
-  // (kCreate and kCreateExclusive make a new file with O_EXCL). New files are
+  // followed for reading; kWrite follows only links of the user's own (one
+  // that belongs to another user is refused); kCreate and kCreateExclusive
+  // refuse any link at `path` and make a new file with O_EXCL. New files are
   // readable and writable by their owner only. Throws TError "Cannot open
   // file: <path>\r<reason>", the reason being the system's text, "The file is
   // in use by another writer.", or that the name is a link or not a regular

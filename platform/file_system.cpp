@@ -50,23 +50,28 @@ std::optional<TFileInfo> FindFile(const std::string& path) {
 }
 
 void SetLastWriteTime(const std::string& path, std::uint64_t fileTime) {
+  constexpr std::string_view kCannotSetTime = "Cannot set the time of file";
   std::array<timespec, 2> times{};
   times[0].tv_nsec = UTIME_OMIT;  // the access time stays
   times[1] = UnixFromFileTime(fileTime);
-  if (utimensat(AT_FDCWD, path.c_str(), times.data(), 0) != 0) {
-    posix::ThrowSystemError("Cannot set the time of file", path, errno);
+  const std::string file = posix::ResolveOwnLinks(kCannotSetTime, path);
+  if (utimensat(AT_FDCWD, file.c_str(), times.data(), AT_SYMLINK_NOFOLLOW) != 0) {
+    posix::ThrowSystemError(kCannotSetTime, path, errno);
   }
 }
 
 void SetLastWriteDate(const std::string& path, double date) { SetLastWriteTime(path, FileTimeFromDate(date)); }
 
 void SetReadOnly(const std::string& path, bool readOnly) {
+  constexpr std::string_view kCannotSetAttributes = "Cannot set the attributes of file";
+  const std::string file = posix::ResolveOwnLinks(kCannotSetAttributes, path);
   struct stat st{};
-  if (stat(path.c_str(), &st) != 0) posix::ThrowSystemError("Cannot set the attributes of file", path, errno);
+  if (lstat(file.c_str(), &st) != 0) posix::ThrowSystemError(kCannotSetAttributes, path, errno);
   mode_t mode = st.st_mode & 07777;
   mode_t wanted = readOnly ? mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;
-  if (wanted != mode && chmod(path.c_str(), wanted) != 0) {
-    posix::ThrowSystemError("Cannot set the attributes of file", path, errno);
+  // A link that appeared at the resolved name meanwhile is not followed.
+  if (wanted != mode && fchmodat(AT_FDCWD, file.c_str(), wanted, AT_SYMLINK_NOFOLLOW) != 0) {
+    posix::ThrowSystemError(kCannotSetAttributes, path, errno);
   }
 }
 

@@ -23,7 +23,9 @@ TFileInfo GetFileInfo(const std::string& path);
 std::optional<TFileInfo> FindFile(const std::string& path);
 
 // Sets the last-write time, in the file-time form or as a local date serial.
-// (Linux keeps a file's creation time itself; it cannot be set.)
+// (Linux keeps a file's creation time itself; it cannot be set.) This and
+// the attributes below follow only the user's own links: a link of another
+// user at `path` is refused.
 void SetLastWriteTime(const std::string& path, std::uint64_t fileTime);
 void SetLastWriteDate(const std::string& path, double date);
 

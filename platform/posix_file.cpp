@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "platform/error.h"
@@ -88,6 +89,42 @@ std::optional<mode_t> ModeAt(std::string_view action, const std::string& path) {
 void RequireRegularMode(std::string_view action, const std::string& path, mode_t mode) {
   if (S_ISLNK(mode)) ThrowFileError(action, path, kIsLink);
   if (!S_ISREG(mode)) ThrowFileError(action, path, kNotRegular);
+}
+
+// Each link is opened itself (O_PATH) and its owner and text read from that
+// one descriptor, so it cannot be swapped between check and use.
+std::string ResolveOwnLinks(std::string_view action, std::string path) {
+  constexpr int kMaxLinks = 40;
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    int fd = open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) return path;
+      ThrowSystemError(action, path, errno);
+    }
+    struct stat st{};
+    if (fstat(fd, &st) != 0) {
+      int error = errno;
+      close(fd);
+      ThrowSystemError(action, path, error);
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      close(fd);
+      return path;
+    }
+    if (st.st_uid != geteuid()) {
+      close(fd);
+      ThrowFileError(action, path, kIsLinkOfAnother);
+    }
+    char link[PATH_MAX];
+    ssize_t n = readlinkat(fd, "", link, sizeof link);
+    int error = errno;
+    close(fd);
+    if (n < 0) ThrowSystemError(action, path, error);
+    if (n == 0 || static_cast<std::size_t>(n) == sizeof link) ThrowSystemError(action, path, ENAMETOOLONG);
+    std::string destination(link, static_cast<std::size_t>(n));
+    path = destination.front() == '/' ? destination : FolderOf(path) + "/" + destination;
+  }
+  ThrowSystemError(action, path, ELOOP);
 }
 
 void CloseQuietly(int fd) {

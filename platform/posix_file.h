@@ -43,6 +43,12 @@ std::optional<mode_t> ModeAt(std::string_view action, const std::string& path);
 // Throws kIsLink or kNotRegular for a mode that is not a regular file's.
 void RequireRegularMode(std::string_view action, const std::string& path, mode_t mode);
 
+// Follows a chain of symbolic links at `path` to the name it ends at, which
+// need not exist yet. Only links that belong to the user running the program
+// are followed: a link someone else planted (in a shared or sticky folder) is
+// refused with "<action>: <path>\r" kIsLinkOfAnother.
+std::string ResolveOwnLinks(std::string_view action, std::string path);
+
 // Takes a whole-file open-file-description lock (F_RDLCK or F_WRLCK) without
 // waiting. False with errno EAGAIN when another open file holds a conflicting
 // lock (in this process or any other), false with errno set on other failures.

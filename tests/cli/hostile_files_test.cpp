@@ -124,6 +124,16 @@ TEST_F(HostileFilesTest, ExportWritesNothingThroughWhatIsPlantedAtTheName) {
   EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
+TEST_F(HostileFilesTest, ADatabaseBehindTheUsersOwnLinkIsWrittenThroughIt) {
+  const std::string link = File("mine.cvd");
+  ASSERT_EQ(::symlink(db_.c_str(), link.c_str()), 0);
+  const TRun add = RunOpen("add", link, {"/", "--field", "Title=Bank"});
+  ASSERT_EQ(add.exitCode, 0) << add.err;
+  EXPECT_EQ(add.err.find("read-only"), std::string::npos) << add.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(RunOpen("ls", db_).out, "Mail\nBank\n");
+}
+
 // Input that is not a regular file ends with an error at once: a pipe with
 // no writer would otherwise be waited on for ever, /dev/zero read without end.
 TEST_F(HostileFilesTest, PipesDevicesAndEndlessInputAreRefusedWithoutWaiting) {

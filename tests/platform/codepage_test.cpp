@@ -91,6 +91,17 @@ TEST_F(CodePage, CharacterOutsideTheCodePageIsRefusedByName) {
   EXPECT_EQ(MessageOf([] { Utf16ToAnsi(u"\xDC00"); }), "The character U+DC00 cannot be stored in code page 65001.");
 }
 
+TEST_F(CodePage, APasswordIsConvertedAlikeButItsRefusalNamesNoCharacter) {
+  const std::string refused = "The password holds a character that cannot be stored in the database's code page.";
+  EXPECT_EQ(PasswordToAnsi("Gr\xC3\xBC\xC3\x9F" "e"), "Gr\xFC\xDF" "e");
+  EXPECT_EQ(MessageOf([] { PasswordToAnsi("abc\xD0\x96"); }), refused);
+  SetCodePage(932);
+  EXPECT_EQ(PasswordToAnsi("\xE6\x97\xA5"), Utf8ToAnsi("\xE6\x97\xA5"));
+  EXPECT_EQ(MessageOf([] { PasswordToAnsi("\xC5\x81x"); }), refused);
+  SetCodePage(65001);
+  EXPECT_EQ(PasswordToAnsi("\xD0\x96"), "\xD0\x96");
+}
+
 TEST_F(CodePage, MalformedInputIsRefused) {
   EXPECT_EQ(MessageOf([] { Utf8ToAnsi("ab\xC3"); }), "The text is not valid UTF-8.");
   EXPECT_EQ(MessageOf([] { Utf8ToAnsi("\xED\xA0\x80"); }), "The text is not valid UTF-8.");  // encoded surrogate

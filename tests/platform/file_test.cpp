@@ -156,8 +156,9 @@ TEST(File, OpenErrorsNameTheFileAndTheReason) {
             "Cannot open file: " + inMissingFolder + "\rNo such file or directory");
 }
 
-// Writing never goes through a link (live or dangling) or into a pipe, device
-// or folder; reading follows a link but refuses what is not a regular file,
+// Writing never goes into a pipe, device or folder, nor through a link that
+// another user planted; a new file is never made through any link (live or
+// dangling). Reading follows a link but refuses what is not a regular file,
 // at once instead of waiting for a pipe's writer.
 TEST(File, OnlyRegularFilesAreOpenedAndWritingNeverFollowsALink) {
   TTempFolder folder;
@@ -173,16 +174,24 @@ TEST(File, OnlyRegularFilesAreOpenedAndWritingNeverFollowsALink) {
   ASSERT_EQ(::symlink((folder / "planted.dat").c_str(), dangling.c_str()), 0);
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
+  // A link of another user (only root can give one away).
+  std::string foreign = folder / "foreign";
+  ASSERT_EQ(::symlink(victim.c_str(), foreign.c_str()), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) ASSERT_EQ(::lchown(foreign.c_str(), 65534, 65534), 0);
+  const std::string kForeignLink =
+      "\rThe name is a symbolic link that belongs to another user, which is not followed.";
 
   struct TCase {
     std::string path;
     TMode mode;
     std::string reason;  // empty: opened
   } cases[] = {
-      {live, TMode::kWrite, kLink},
+      {live, TMode::kWrite, ""},  // the user's own link to an existing file
       {live, TMode::kCreate, kLink},
       {live, TMode::kCreateExclusive, kLink},
-      {dangling, TMode::kWrite, kLink},
+      {foreign, TMode::kWrite, kForeignLink},
+      {foreign, TMode::kCreate, kLink},
       {dangling, TMode::kCreate, kLink},
       {dangling, TMode::kCreateExclusive, kLink},
       {pipe, TMode::kWrite, kNotRegular},
@@ -196,6 +205,7 @@ TEST(File, OnlyRegularFilesAreOpenedAndWritingNeverFollowsALink) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.path + " mode " + std::to_string(static_cast<int>(c.mode)));
+    if (c.path == foreign && !root) continue;
     std::string error = ErrorOf([&] { TFile::Open(c.path, c.mode); });
     EXPECT_EQ(error, c.reason.empty() ? "(no error)" : "Cannot open file: " + c.path + c.reason);
   }

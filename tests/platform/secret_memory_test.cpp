@@ -1,0 +1,42 @@
+#include "platform/secret_memory.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace corvane {
+namespace {
+
+// The locked memory of this process in kB, from /proc/self/status.
+long LockedKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmLck:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+TEST(SecretMemory, APageStaysLockedUntilItsLastBufferIsUnlocked) {
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_MEMLOCK, &limit), 0);
+  const long page = ::sysconf(_SC_PAGESIZE);
+  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < static_cast<rlim_t>(4 * page)) GTEST_SKIP() << "no lock";
+  char* pages = static_cast<char*>(std::aligned_alloc(page, 2 * page));
+  const long before = LockedKb();
+  // Two secrets on the first page, one reaching into the second.
+  LockSecretMemory(pages + 10, 20);
+  LockSecretMemory(pages + page - 8, 16);
+  EXPECT_EQ(LockedKb() - before, 2 * page / 1024);
+  UnlockSecretMemory(pages + page - 8, 16);
+  EXPECT_EQ(LockedKb() - before, page / 1024) << "the first page still holds a secret";
+  UnlockSecretMemory(pages + 10, 20);
+  EXPECT_EQ(LockedKb(), before);
+  std::free(pages);
+}
+
+}  // namespace
+}  // namespace corvane
