@@ -128,11 +128,11 @@ TEST(ActionEnabling, TheLogoffCaptionNamesTheCurrentUser) {
   EXPECT_EQ(EnabledActions(state).logoffCaption, "Logoff Anna...");
 }
 
-class ActionState : public testing::TSessionTest {};
+class ActionState : public test::TSessionTest {};
 
 TEST_F(ActionState, GathersRightsAndStatesFromTheDatabase) {
   TPwdBase& base = AddDatabase("CVBase1.dat", "A", {{"Reader", "pw", "V"}});
-  frontEnd.passwords.push_back(std::string(testing::kTestPassword));
+  frontEnd.passwords.push_back(std::string(test::kTestPassword));
   ASSERT_TRUE(OpenDatabase(base));
 
   TActionSelection selection;

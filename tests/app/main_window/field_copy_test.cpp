@@ -14,7 +14,7 @@
 namespace corvane {
 namespace {
 
-class FieldCopy : public testing::TAccessFixture {
+class FieldCopy : public test::TAccessFixture {
  protected:
   FieldCopy() { record = AddRecord(base, "Mail", "anna", "s3cret"); }
 
@@ -23,7 +23,7 @@ class FieldCopy : public testing::TAccessFixture {
     return *(password ? PasswordField(fields) : UserNameField(fields));
   }
 
-  testing::TScriptedFrontEnd frontEnd;
+  test::TScriptedFrontEnd frontEnd;
   TFrontEndInstallation installed{frontEnd};
   TPwdPassword* record;
 };

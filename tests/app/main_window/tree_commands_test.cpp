@@ -31,10 +31,10 @@ std::string ErrorOf(const std::function<void()>& run) {
   return {};
 }
 
-class TreeCommands : public testing::TSessionTest {
+class TreeCommands : public test::TSessionTest {
  protected:
   TPwdBase& Opened(TPwdBase& base) {
-    frontEnd.passwords.push_back(std::string(testing::kTestPassword));
+    frontEnd.passwords.push_back(std::string(test::kTestPassword));
     EXPECT_TRUE(OpenDatabase(base));
     return base;
   }

@@ -10,10 +10,10 @@
 namespace corvane {
 namespace {
 
-class OptionsRead : public testing::TAppTest {
+class OptionsRead : public test::TAppTest {
  protected:
   OptionsRead() {
-    StartIn(testing::TStoreMode::Registry);
+    StartIn(test::TStoreMode::Registry);
     LoadDatabaseFolders();
   }
 };

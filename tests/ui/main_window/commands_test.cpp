@@ -340,7 +340,7 @@ class CommandsTest : public QObject {
     auto window = ShowWindow();
     OpenFirst(*window);
     QVERIFY(window->Action(TAction::LogonAsUser)->isEnabled());
-    env->frontEnd.logons.push_back(testing::TScriptedFrontEnd::TLogonScript{"Anna", "annas"});
+    env->frontEnd.logons.push_back(test::TScriptedFrontEnd::TLogonScript{"Anna", "annas"});
     window->Action(TAction::LogonAsUser)->trigger();
     QCOMPARE(window->CurrentDatabase()->CurrentUserName, std::string("Anna"));
     QCOMPARE(window->Action(TAction::Logoff)->text(), QString("Logoff Anna..."));
