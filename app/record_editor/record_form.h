@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/front_end/secret_text.h"
 #include "platform/guid.h"
 
 namespace corvane {
@@ -22,10 +23,6 @@ namespace corvane {
 class TPwdBase;
 class TPwdFolder;
 class TPwdPassword;
-
-// What an existing record's password box shows while the stored password
-// is unchanged and unrevealed.
-inline constexpr std::string_view kPasswordPlaceholder = "****";
 
 enum class TRowControl {
   Text,       // one-line text

@@ -15,10 +15,6 @@
 
 namespace corvane {
 
-// What the password box shows for a database that has a password; the
-// password stays unchanged while the box holds it.
-inline constexpr std::string_view kPasswordPlaceholder = "****";
-
 // The values of the properties dialog. Texts are UTF-8.
 struct TDatabaseProperties {
   std::string name;

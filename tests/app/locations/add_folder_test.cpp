@@ -11,7 +11,7 @@
 namespace corvane {
 namespace {
 
-class AddFolder : public testing::TAppTest {};
+class AddFolder : public test::TAppTest {};
 
 TEST_F(AddFolder, AnEmptyPathIsRefusedAndAMissingFolderNeedsYes) {
   EXPECT_FALSE(AcceptFolderPath("  "));

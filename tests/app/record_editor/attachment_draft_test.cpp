@@ -20,8 +20,8 @@
 namespace corvane {
 namespace {
 
-using testing::kTestPassword;
-using testing::TSessionTest;
+using test::kTestPassword;
+using test::TSessionTest;
 
 class AttachmentDraft : public TSessionTest {
  protected:

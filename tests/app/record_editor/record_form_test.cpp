@@ -20,8 +20,8 @@
 namespace corvane {
 namespace {
 
-using testing::TSessionTest;
-using testing::kTestPassword;
+using test::TSessionTest;
+using test::kTestPassword;
 
 TEST(InitialValues, EntriesAreSplitOutsideQuotesAndUnquoted) {
   const struct {
@@ -80,7 +80,7 @@ class RecordForm : public TSessionTest {
   ~RecordForm() override { SetLocaleForTesting(""); }
 
   TPwdBase& OpenHome(const std::function<void(TPwdBase&)>& prepare = {},
-                     const std::vector<testing::TTestUser>& users = {}) {
+                     const std::vector<test::TTestUser>& users = {}) {
     TPwdBase& base = AddDatabase("CVBase1.dat", "Home", users, prepare);
     frontEnd.passwords.push_back(kTestPassword);
     EXPECT_TRUE(OpenDatabase(base));

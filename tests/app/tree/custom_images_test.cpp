@@ -15,8 +15,8 @@
 namespace corvane {
 namespace {
 
-using testing::kTestPassword;
-using testing::TSessionTest;
+using test::kTestPassword;
+using test::TSessionTest;
 
 TEST(CustomImages, IconNumbersFollowTheirIcons) {
   const std::vector<int> newPosition = {0, -1, 1};  // the second of three icons deleted

@@ -12,8 +12,8 @@
 namespace corvane {
 namespace {
 
-using testing::kTestPassword;
-using testing::TSessionTest;
+using test::kTestPassword;
+using test::TSessionTest;
 
 class FolderProperties : public TSessionTest {};
 

@@ -15,11 +15,11 @@ std::vector<std::string> Names(const std::vector<const TPwdBaseUser*>& entries) 
 
 TEST(UserLinksTest, OffersTheOtherKindNotLinkedYetInListOrder) {
   TPwdBaseUsersList users(nullptr);
-  testing::AddUserEntry(users, "Default", "");
-  const TPwdBaseUser& staff = testing::AddUserEntry(users, "Staff", "I", kGroupDatabase);
-  const TPwdBaseUser& ann = testing::AddUserEntry(users, "ann", "A");
-  testing::AddUserEntry(users, "wheel", "A", kGroupDomain);
-  testing::AddUserEntry(users, "bob", "V", kUserDomain);
+  test::AddUserEntry(users, "Default", "");
+  const TPwdBaseUser& staff = test::AddUserEntry(users, "Staff", "I", kGroupDatabase);
+  const TPwdBaseUser& ann = test::AddUserEntry(users, "ann", "A");
+  test::AddUserEntry(users, "wheel", "A", kGroupDomain);
+  test::AddUserEntry(users, "bob", "V", kUserDomain);
 
   EXPECT_EQ(Names(LinkCandidates(users, /*forGroup=*/false, {})), (std::vector<std::string>{"Staff", "wheel"}));
   EXPECT_EQ(Names(LinkCandidates(users, false, {staff.Guid()})), (std::vector<std::string>{"wheel"}));

@@ -22,7 +22,7 @@
 #include "app/locations/file_names.h"
 #include "app/messages.h"
 #include "app/settings/app_path.h"
-#include "app/settings/options_read.h"
+#include "app/settings/options_rules.h"
 #include "engine/messages.h"
 #include "platform/file_system.h"
 #include "platform/locale.h"
@@ -73,7 +73,7 @@ std::string InRange(const QString& text, const TRange& range) {
 }  // namespace
 
 bool RunOptionsDialog(QWidget* parent, TOptionsPage page, bool renamingAllowed) {
-  TOptionsDialog dialog(ReadOptionsEditorValues(), page, DialogParent(parent), renamingAllowed);
+  TOptionsDialog dialog(ReadOptionsValues(), page, DialogParent(parent), renamingAllowed);
   return RunModal(dialog) == QDialog::Accepted;
 }
 
