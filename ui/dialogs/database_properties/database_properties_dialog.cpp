@@ -24,6 +24,7 @@
 #include "app/locations/folders.h"
 #include "app/locations/path.h"
 #include "app/session/auto_close.h"
+#include "app/session/cipher_captions.h"
 #include "app/session/log_action.h"
 #include "app/session/properties_form.h"
 #include "app/settings/app_path.h"
@@ -187,7 +188,7 @@ QWidget* TDatabasePropertiesDialog::MakeEncryptionPage() {
   intro->setWordWrap(true);
   layout->addWidget(intro);
   for (const TCipherInfo& cipher : RegisteredCiphers()) {
-    QCheckBox* box = MakeCheckBox(CipherBoxCaption(cipher), page);
+    QCheckBox* box = MakeCheckBox(CipherCaption(cipher), page);
     box->setObjectName(ControlObjectName(cipher.name) + QStringLiteral("Cipher"));
     connect(box, &QCheckBox::toggled, this, [this, box] { CipherToggled(box); });
     layout->addWidget(box);
