@@ -117,11 +117,12 @@ void TAttachmentDraft::SetDescription(int row, const std::string& utf8Descriptio
   changed_ = true;
 }
 
-void TAttachmentDraft::Extract(int row, TPwdPassword* record, const std::string& path) const {
+void TAttachmentDraft::Extract(int row, TPwdPassword* record, const std::string& path,
+                               const std::function<void(std::uint64_t bytes)>& moved) const {
   const TDraftFile& file = files_.at(static_cast<std::size_t>(row));
   TPwdFileAttach* source = file.loaded ? file.loaded.get() : RecordAttachment(record, file.guid);
   if (!source) throw TError(FormatMessage(sfilegone, file.name));
-  source->SaveToFile(path);
+  source->SaveToFile(path, moved);
 }
 
 void TAttachmentDraft::Commit(TPwdPassword& record) const {

@@ -9,6 +9,7 @@
 // database until the commit copies them into the record's.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,8 +60,10 @@ class TAttachmentDraft {
 
   // Writes row `row`'s data to `path`, replacing a file there. The record's
   // data are read from `record` (the record as it is now, found again by the
-  // caller); throws TError when it no longer holds the attachment.
-  void Extract(int row, TPwdPassword* record, const std::string& path) const;
+  // caller); throws TError when it no longer holds the attachment. `moved`
+  // hears of the bytes written.
+  void Extract(int row, TPwdPassword* record, const std::string& path,
+               const std::function<void(std::uint64_t bytes)>& moved = {}) const;
 
   // Makes `record`'s attachments equal to the list: removed ones deleted,
   // loaded data copied in (marked changed), names and descriptions set.
