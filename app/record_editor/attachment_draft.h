@@ -44,7 +44,8 @@ class TAttachmentDraft {
   const std::vector<TDraftFile>& Files() const { return files_; }
   bool Changed() const { return changed_; }
 
-  // The row whose name equals `name` without regard to case; -1 when none.
+  // The row named `name` as FindAttachment matches names (exactly, else
+  // without regard to case); -1 when none.
   int IndexOfName(const std::string& utf8Name) const;
 
   // The size of the file at `path` for the progress, or nullopt when it is
