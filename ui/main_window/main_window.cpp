@@ -41,6 +41,7 @@
 #include "ui/models/database_tree_model.h"
 #include "ui/models/record_list_model.h"
 #include "ui/resources/image_list.h"
+#include "ui/widgets/control_names.h"
 
 namespace corvane {
 
@@ -49,8 +50,6 @@ namespace {
 // The narrowest and widest a stored column may be shown (a damaged store).
 constexpr int kMinColumnWidth = 16;
 constexpr int kMaxColumnWidth = 4000;
-
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QAction* MakeAction(QObject* parent, const char* objectName, const QString& caption, const QIcon& icon = {}) {
   auto* action = new QAction(icon, caption, parent);

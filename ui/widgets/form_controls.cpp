@@ -48,9 +48,4 @@ QLabel* MakeLabel(std::string_view caption, QWidget& buddy, QWidget* parent) {
   return label;
 }
 
-std::string Utf8(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
 }  // namespace corvane

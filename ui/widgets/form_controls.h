@@ -3,15 +3,15 @@
 // control_names.h) so that screen readers and tests find them. Buttons are
 // never default buttons: Enter stays with OK.
 
-#include <string>
 #include <string_view>
+
+#include "ui/widgets/control_names.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QString;
 class QWidget;
 
 namespace corvane {
@@ -25,8 +25,5 @@ QLineEdit* MakeLineEdit(std::string_view labelCaption, QWidget* parent);
 QLineEdit* MakePasswordEdit(std::string_view labelCaption, QWidget* parent);
 // The label of `buddy`; its object name is the caption's with "Label".
 QLabel* MakeLabel(std::string_view caption, QWidget& buddy, QWidget* parent);
-
-// The UTF-8 text of a Qt text.
-std::string Utf8(const QString& text);
 
 }  // namespace corvane
