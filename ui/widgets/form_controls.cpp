@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 
 #include "ui/widgets/control_names.h"
 
@@ -39,6 +40,13 @@ QLineEdit* MakePasswordEdit(std::string_view labelCaption, QWidget* parent) {
   QLineEdit* edit = MakeLineEdit(labelCaption, parent);
   edit->setEchoMode(QLineEdit::Password);
   return edit;
+}
+
+QWidget* MakePage(QTabWidget& pages, std::string_view caption) {
+  auto* page = new QWidget(&pages);
+  page->setObjectName(ControlObjectName(caption) + QStringLiteral("Page"));
+  pages.addTab(page, Text(caption));
+  return page;
 }
 
 QLabel* MakeLabel(std::string_view caption, QWidget& buddy, QWidget* parent) {

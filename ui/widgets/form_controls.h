@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QWidget;
 
 namespace corvane {
@@ -23,6 +24,9 @@ QRadioButton* MakeRadioButton(std::string_view caption, QWidget* parent);
 QLineEdit* MakeLineEdit(std::string_view labelCaption, QWidget* parent);
 // A password box: masked, named after its label's caption.
 QLineEdit* MakePasswordEdit(std::string_view labelCaption, QWidget* parent);
+// A page of `pages` with the tab `caption`; its object name is the
+// caption's with "Page".
+QWidget* MakePage(QTabWidget& pages, std::string_view caption);
 // The label of `buddy`; its object name is the caption's with "Label".
 QLabel* MakeLabel(std::string_view caption, QWidget& buddy, QWidget* parent);
 

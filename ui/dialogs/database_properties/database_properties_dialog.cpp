@@ -53,13 +53,6 @@ namespace {
 constexpr int kMaxAutoCloseSeconds = 86400;
 constexpr int kMaxBackupCount = 999;
 
-QWidget* Page(QTabWidget& pages, std::string_view caption) {
-  auto* page = new QWidget(&pages);
-  page->setObjectName(ControlObjectName(caption) + QStringLiteral("Page"));
-  pages.addTab(page, Text(caption));
-  return page;
-}
-
 void SetBit(std::uint32_t& flags, std::uint32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); }
 
 // A row of a checkbox-led indented line: `lead` then the widgets.
@@ -117,7 +110,7 @@ TDatabasePropertiesDialog::TDatabasePropertiesDialog(TDatabaseProperties values,
 }
 
 QWidget* TDatabasePropertiesDialog::MakeGeneralPage() {
-  QWidget* page = Page(*pages_, sprop_general);
+  QWidget* page = MakePage(*pages_, sprop_general);
   name_ = MakeLineEdit(sprop_name, page);
   location_ = new QComboBox(page);
   NameControl(*location_, sprop_location);
@@ -146,7 +139,7 @@ QWidget* TDatabasePropertiesDialog::MakeGeneralPage() {
 }
 
 QWidget* TDatabasePropertiesDialog::MakeUsersPage() {
-  QWidget* page = Page(*pages_, sprop_users);
+  QWidget* page = MakePage(*pages_, sprop_users);
   users_ = new QTreeWidget(page);
   NameControl(*users_, sprop_userslist);
   users_->setColumnCount(2);
@@ -182,7 +175,7 @@ QWidget* TDatabasePropertiesDialog::MakeUsersPage() {
 }
 
 QWidget* TDatabasePropertiesDialog::MakeEncryptionPage() {
-  QWidget* page = Page(*pages_, sprop_encryption);
+  QWidget* page = MakePage(*pages_, sprop_encryption);
   auto* layout = new QVBoxLayout(page);
   auto* intro = new QLabel(Text(sprop_ciphers), page);
   intro->setWordWrap(true);
@@ -199,7 +192,7 @@ QWidget* TDatabasePropertiesDialog::MakeEncryptionPage() {
 }
 
 QWidget* TDatabasePropertiesDialog::MakeParametersPage() {
-  QWidget* page = Page(*pages_, sprop_parameters);
+  QWidget* page = MakePage(*pages_, sprop_parameters);
   const int indent = fontMetrics().averageCharWidth() * 4;
   concurrent_ = MakeCheckBox(sprop_concurrent, page);
   sortOrder_ = MakeCheckBox(sprop_sortorder, page);
@@ -242,7 +235,7 @@ QWidget* TDatabasePropertiesDialog::MakeParametersPage() {
 }
 
 QWidget* TDatabasePropertiesDialog::MakeBackupPage() {
-  QWidget* page = Page(*pages_, sprop_backup);
+  QWidget* page = MakePage(*pages_, sprop_backup);
   const int indent = fontMetrics().averageCharWidth() * 4;
   globalBackup_ = MakeRadioButton(sprop_globalbackup, page);
   individualBackup_ = MakeRadioButton(sprop_individualbackup, page);
