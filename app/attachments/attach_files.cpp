@@ -94,24 +94,35 @@ std::vector<TFileOutcome> AttachFiles(TPwdFilesList& files, const std::vector<st
 
 std::vector<TFileOutcome> ExtractFiles(const std::vector<TPwdFileAttach*>& attachments, std::string_view folder,
                                        TOverwrite overwrite) {
+  std::vector<TFileToExtract> files;
+  for (TPwdFileAttach* attachment : attachments)
+    files.push_back({AnsiToUtf8(attachment->FileName), static_cast<std::uint64_t>(attachment->Size),
+                     [attachment](const std::string& path, const std::function<void(std::uint64_t)>& moved) {
+                       attachment->SaveToFile(path, moved);
+                     }});
+  return ExtractIntoFolder(files, folder, overwrite);
+}
+
+std::vector<TFileOutcome> ExtractIntoFolder(const std::vector<TFileToExtract>& files, std::string_view folder,
+                                            TOverwrite overwrite) {
   std::string base(folder);
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   if (base == "/") base.clear();
   std::uint64_t total = 0;
-  for (const TPwdFileAttach* attachment : attachments) total += static_cast<std::uint64_t>(attachment->Size);
+  for (const TFileToExtract& file : files) total += file.size;
   TBusyCursor busy;
   TRunProgress progress(sextractingfiles, total);
-  TOverwriteQuestion question(attachments.size(), overwrite);
+  TOverwriteQuestion question(files.size(), overwrite);
   std::vector<TFileOutcome> outcomes;
-  for (TPwdFileAttach* attachment : attachments) {
+  for (const TFileToExtract& file : files) {
     // The stored name is only trusted as far as it stays inside the folder.
-    const std::string target = base + "/" + SafeFileName(AnsiToUtf8(attachment->FileName));
+    const std::string target = base + "/" + SafeFileName(file.name);
     if (FileExists(target) && !question.Replace(target)) {
-      progress.Skip(static_cast<std::uint64_t>(attachment->Size));
+      progress.Skip(file.size);
       outcomes.push_back({target, false});
       continue;
     }
-    attachment->SaveToFile(target, progress.File(target));
+    file.write(target, progress.File(target));
     outcomes.push_back({target, true});
   }
   return outcomes;

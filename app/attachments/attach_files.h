@@ -2,6 +2,8 @@
 // Attaching files to a record, and writing attached files into a folder, as
 // runs over several files with their progress and the overwrite question.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,5 +43,20 @@ std::vector<TFileOutcome> AttachFiles(TPwdFilesList& files, const std::vector<st
 // total size in KiB. Needs "S" on the records. The names are the paths.
 std::vector<TFileOutcome> ExtractFiles(const std::vector<TPwdFileAttach*>& attachments, std::string_view folder,
                                        TOverwrite overwrite);
+
+// One file for ExtractIntoFolder: its stored name (UTF-8), its size,
+// and how its data are written to a path, moving the progress by the bytes
+// written.
+struct TFileToExtract {
+  std::string name;
+  std::uint64_t size = 0;
+  std::function<void(const std::string& path, const std::function<void(std::uint64_t)>& moved)> write;
+};
+
+// The same run over files whose data come from elsewhere (the record
+// editor's list): safe names inside `folder`, the overwrite question, the
+// progress "Extracting files".
+std::vector<TFileOutcome> ExtractIntoFolder(const std::vector<TFileToExtract>& files, std::string_view folder,
+                                            TOverwrite overwrite);
 
 }  // namespace corvane

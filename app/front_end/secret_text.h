@@ -13,6 +13,10 @@
 
 namespace corvane {
 
+// What a password box shows while the stored password stays unchanged and
+// unrevealed (a database's or a record's).
+inline constexpr std::string_view kPasswordPlaceholder = "****";
+
 class TSecretText {
  public:
   TSecretText() = default;

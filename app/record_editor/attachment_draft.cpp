@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/attachments/find_attachment.h"
 #include "app/record_editor/messages.h"
 #include "engine/attachments_file.h"
 #include "engine/attachments_list.h"
@@ -55,10 +56,8 @@ TAttachmentDraft::~TAttachmentDraft() {
 }
 
 int TAttachmentDraft::IndexOfName(const std::string& utf8Name) const {
-  const std::string name = Utf8ToAnsi(utf8Name);
-  for (std::size_t i = 0; i < files_.size(); ++i)
-    if (CompareTextIgnoreCase(Utf8ToAnsi(files_[i].name), name) == 0) return static_cast<int>(i);
-  return -1;
+  return FindAttachmentName(files_.size(), [&](std::size_t i) { return Utf8ToAnsi(files_[i].name); },
+                            Utf8ToAnsi(utf8Name));
 }
 
 std::optional<std::int64_t> TAttachmentDraft::AttachableSize(const std::string& path) {
@@ -117,11 +116,12 @@ void TAttachmentDraft::SetDescription(int row, const std::string& utf8Descriptio
   changed_ = true;
 }
 
-void TAttachmentDraft::Extract(int row, TPwdPassword* record, const std::string& path) const {
+void TAttachmentDraft::Extract(int row, TPwdPassword* record, const std::string& path,
+                               const std::function<void(std::uint64_t bytes)>& moved) const {
   const TDraftFile& file = files_.at(static_cast<std::size_t>(row));
   TPwdFileAttach* source = file.loaded ? file.loaded.get() : RecordAttachment(record, file.guid);
   if (!source) throw TError(FormatMessage(sfilegone, file.name));
-  source->SaveToFile(path);
+  source->SaveToFile(path, moved);
 }
 
 void TAttachmentDraft::Commit(TPwdPassword& record) const {

@@ -9,6 +9,7 @@
 // database until the commit copies them into the record's.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,7 +44,8 @@ class TAttachmentDraft {
   const std::vector<TDraftFile>& Files() const { return files_; }
   bool Changed() const { return changed_; }
 
-  // The row whose name equals `name` without regard to case; -1 when none.
+  // The row named `name` as FindAttachment matches names (exactly, else
+  // without regard to case); -1 when none.
   int IndexOfName(const std::string& utf8Name) const;
 
   // The size of the file at `path` for the progress, or nullopt when it is
@@ -59,8 +61,10 @@ class TAttachmentDraft {
 
   // Writes row `row`'s data to `path`, replacing a file there. The record's
   // data are read from `record` (the record as it is now, found again by the
-  // caller); throws TError when it no longer holds the attachment.
-  void Extract(int row, TPwdPassword* record, const std::string& path) const;
+  // caller); throws TError when it no longer holds the attachment. `moved`
+  // hears of the bytes written.
+  void Extract(int row, TPwdPassword* record, const std::string& path,
+               const std::function<void(std::uint64_t bytes)>& moved = {}) const;
 
   // Makes `record`'s attachments equal to the list: removed ones deleted,
   // loaded data copied in (marked changed), names and descriptions set.

@@ -1,24 +1,19 @@
 #include "app/record_editor/attachment_transfer.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
+#include "app/attachments/attach_files.h"
+#include "app/attachments/overwrite_question.h"
 #include "app/front_end/busy_cursor.h"
-#include "app/front_end/message_box.h"
 #include "app/front_end/progress_display.h"
-#include "app/messages.h"
 #include "app/record_editor/attachment_draft.h"
 #include "app/record_editor/messages.h"
-#include "engine/messages.h"
-#include "engine/safe_file_name.h"
-#include "platform/file_system.h"
+#include "platform/error.h"
 
 namespace corvane {
 
 namespace {
-
-constexpr int kIdYesToAll = 10;
 
 std::uint32_t KiB(std::int64_t bytes) { return static_cast<std::uint32_t>((bytes + 1023) / 1024); }
 
@@ -28,22 +23,6 @@ std::string BaseName(const std::string& path) {
 }
 
 }  // namespace
-
-TOverwriteQuestions::TAnswer TOverwriteQuestions::Ask(const std::string& utf8Name) {
-  if (yesToAll_) return TAnswer::Overwrite;
-  const std::string text = FormatMessage(sfileexists, utf8Name);
-  if (!several_) return MsgBox(text, kMbYesNo | kMbIconQuestion) == kIdYes ? TAnswer::Overwrite : TAnswer::Skip;
-  const std::array<TMsgButton, 4> buttons{{{std::string(smsgboxyes), kIdYes | kMsgDefaultButton},
-                                           {std::string(sfileyestoall), kIdYesToAll},
-                                           {std::string(smsgboxno), kIdNo},
-                                           {std::string(smsgboxcancel), kIdCancel}}};
-  switch (CustomMsgBox(text, {}, {}, {}, buttons, TMsgIcon::Question)) {
-    case kIdYesToAll: yesToAll_ = true; return TAnswer::Overwrite;
-    case kIdYes: return TAnswer::Overwrite;
-    case kIdNo: return TAnswer::Skip;
-    default: return TAnswer::Stop;
-  }
-}
 
 void AttachToDraft(TAttachmentDraft& draft, const std::vector<std::string>& paths) {
   TBusyCursor busy;
@@ -55,16 +34,21 @@ void AttachToDraft(TAttachmentDraft& draft, const std::vector<std::string>& path
       total += *size;
     }
   if (files.empty()) return;
-  TProgressDisplay progress(sfileadding, KiB(total));
-  TOverwriteQuestions questions(files.size() > 1);
+  TProgressDisplay progress(saddingfiles, KiB(total));
+  TOverwriteQuestion question(files.size(), TOverwrite::Ask);
   std::int64_t done = 0;
   for (const auto& [path, size] : files) {
     progress.Step(path, KiB(done));
     const int existing = draft.IndexOfName(BaseName(path));
     if (existing >= 0) {
-      const auto answer = questions.Ask(draft.Files()[existing].name);
-      if (answer == TOverwriteQuestions::TAnswer::Stop) return;
-      if (answer == TOverwriteQuestions::TAnswer::Skip) continue;
+      bool replace = false;
+      try {
+        replace = question.Replace(draft.Files()[existing].name);
+      } catch (const TError& error) {
+        if (error.Kind() == TErrorKind::Cancelled) return;
+        throw;
+      }
+      if (!replace) continue;
     }
     draft.Attach(path, existing);
     done += size;
@@ -73,25 +57,19 @@ void AttachToDraft(TAttachmentDraft& draft, const std::vector<std::string>& path
 }
 
 void ExtractFromDraft(const TAttachmentDraft& draft, const std::vector<int>& rows, TPwdPassword* record,
-                  const std::string& folder) {
-  TBusyCursor busy;
-  std::int64_t total = 0;
-  for (int row : rows) total += draft.Files().at(row).size;
-  TProgressDisplay progress(sfileextracting, KiB(total));
-  TOverwriteQuestions questions(rows.size() > 1);
-  std::int64_t done = 0;
+                      const std::string& folder) {
+  std::vector<TFileToExtract> files;
   for (int row : rows) {
-    const TDraftFile& file = draft.Files()[row];
-    // A name from the database never leads outside the folder.
-    const std::string target = folder + "/" + SafeFileName(file.name);
-    progress.Step(target, KiB(done));
-    if (FindFile(target)) {
-      const auto answer = questions.Ask(file.name);
-      if (answer == TOverwriteQuestions::TAnswer::Stop) return;
-      if (answer == TOverwriteQuestions::TAnswer::Skip) continue;
-    }
-    draft.Extract(row, record, target);
-    done += file.size;
+    const TDraftFile& file = draft.Files().at(row);
+    files.push_back({file.name, static_cast<std::uint64_t>(file.size),
+                     [&draft, row, record](const std::string& path, const std::function<void(std::uint64_t)>& moved) {
+                       draft.Extract(row, record, path, moved);
+                     }});
+  }
+  try {
+    ExtractIntoFolder(files, folder, TOverwrite::Ask);
+  } catch (const TError& error) {
+    if (error.Kind() != TErrorKind::Cancelled) throw;
   }
 }
 

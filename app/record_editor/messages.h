@@ -31,13 +31,9 @@ constexpr std::string_view sfileselectall = "Select all";
 constexpr std::string_view sfileattachtitle = "Attach files";
 constexpr std::string_view sfileallfiles = "All files (*.*)";
 constexpr std::string_view sfiletoobig = "File '%s' is too big.";
-constexpr std::string_view sfileexists = "File '%s' already exists.\r\rOverwrite it?";
 constexpr std::string_view sfileremovequestion = "Do you want to remove %s ?";
 constexpr std::string_view sfilecount = "%d files";
 constexpr std::string_view sfileextractfolder = "Select folder to save files:";
-constexpr std::string_view sfileadding = "Adding files";
-constexpr std::string_view sfileextracting = "Extracting files";
-constexpr std::string_view sfileyestoall = "Yes to all";
 constexpr std::string_view sfilegone = "The attachment '%s' is no longer in the database.";
 
 }  // namespace corvane

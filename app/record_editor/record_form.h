@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/front_end/password_placeholder.h"
+#include "app/front_end/secret_text.h"
 #include "platform/guid.h"
 
 namespace corvane {

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "app/front_end/password_placeholder.h"
 #include "app/front_end/secret_text.h"
 #include "engine/base.h"
 #include "engine/users.h"

@@ -1,7 +1,5 @@
 #include "app/session/properties_form.h"
 
-#include "engine/messages.h"
-
 namespace corvane {
 
 TPropertiesEnabled PropertiesEnabled(const TPropertiesFormState& state) {
@@ -23,13 +21,6 @@ TPropertiesEnabled PropertiesEnabled(const TPropertiesFormState& state) {
   on.requireLogon = edit && state.userCount >= 2;
   on.autoLogon = edit && state.systemAccountListed;
   return on;
-}
-
-std::string CipherBoxCaption(const TCipherInfo& cipher) {
-  for (const unsigned bits : {512u, 384u, 256u, 160u, 128u})
-    if (bits <= cipher.maxKeyBits)
-      return FormatMessage("%s (%s)", cipher.name, FormatMessage("%d bit key", static_cast<int>(bits)));
-  return std::string(cipher.name);
 }
 
 }  // namespace corvane

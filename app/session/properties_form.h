@@ -1,11 +1,8 @@
 #pragma once
 // The controls of the database-properties dialog that depend on each other:
-// which are enabled for the state of the others, and the captions of the
-// cipher boxes. What OK checks is app/users/properties_check.h.
-
-#include <string>
-
-#include "engine/cipher_registry.h"
+// which are enabled for the state of the others. The cipher boxes are
+// captioned by CipherCaption (cipher_captions.h); what OK checks is
+// app/users/properties_check.h.
 
 namespace corvane {
 
@@ -44,9 +41,5 @@ struct TPropertiesEnabled {
 };
 
 TPropertiesEnabled PropertiesEnabled(const TPropertiesFormState& state);
-
-// "Blowfish (384 bit key)": the name and the largest of 512, 384, 256, 160
-// and 128 bits that the cipher's key can hold; the name alone below 128.
-std::string CipherBoxCaption(const TCipherInfo& cipher);
 
 }  // namespace corvane

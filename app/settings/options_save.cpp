@@ -62,11 +62,13 @@ TOptionsValues ReadOptionsValues() {
     if (folder.fromPolicy)
       ++values.policyFolderCount;
     else
-      values.userFolders.push_back(folder.path);
+      values.userFolders.push_back(ExpandAppPath(folder.path));
   }
   TSettingsAccess access(false);
-  values.templateShown = !OptionLocked(MainOptionOf(setting::DbFileNameTemplate));
-  values.fileNameTemplate = values.shownTemplate = ReadSetting(setting::DbFileNameTemplate);
+  // The template as the program finds the files by it.
+  const TMainOption& fileNameTemplate = MainOptionOf(setting::DbFileNameTemplate);
+  values.templateShown = !OptionLocked(fileNameTemplate);
+  values.fileNameTemplate = values.shownTemplate = EffectiveOptionValue(fileNameTemplate);
   values.minBasePassword = ReadSetting(setting::MinBasePassword);
   values.autoClose = ReadSetting(setting::AutoClose);
   values.autoCloseSeconds = std::to_string(ReadAutoCloseSeconds());

@@ -10,11 +10,6 @@ namespace corvane {
 
 namespace {
 
-std::string Utf8(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
 void Prepare(QFileDialog& dialog, const std::string& title, const std::string& startFolder) {
   dialog.setWindowTitle(Text(title));
   dialog.setObjectName(QStringLiteral("fileChooser"));

@@ -12,6 +12,7 @@
 #include "app/messages.h"
 #include "ui/widgets/control_names.h"
 #include "ui/widgets/dialog_buttons.h"
+#include "ui/widgets/form_controls.h"
 #include "ui/widgets/wrap_width.h"
 
 namespace corvane {
@@ -26,20 +27,6 @@ QLabel* WrappedLabel(const std::string& text, const char* objectName, QWidget* p
   label->setWordWrap(true);
   label->setMinimumWidth(WrapWidth(*label, label->text(), kTextWidth));
   label->setObjectName(QLatin1StringView(objectName));
-  return label;
-}
-
-QLineEdit* PasswordBox(QWidget* parent) {
-  auto* box = new QLineEdit(parent);
-  box->setEchoMode(QLineEdit::Password);
-  NameControl(*box, spromptpasswordlabel);
-  return box;
-}
-
-QLabel* BuddyLabel(std::string_view text, QWidget& buddy, QWidget* parent) {
-  auto* label = new QLabel(Text(text), parent);
-  label->setBuddy(&buddy);
-  label->setObjectName(ControlObjectName(text) + QStringLiteral("Label"));
   return label;
 }
 
@@ -70,9 +57,9 @@ TPasswordDialog::TPasswordDialog(const TPasswordPrompt& prompt, QWidget* parent,
   setWindowTitle(Text(prompt.caption));
   setObjectName(QStringLiteral("passwordPrompt"));
   setAccessibleName(Text(prompt.caption));
-  password_ = PasswordBox(this);
+  password_ = MakePasswordEdit(spromptpasswordlabel, this);
   auto* rows = new QGridLayout;
-  rows->addWidget(BuddyLabel(spromptpasswordlabel, *password_, this), 0, 0);
+  rows->addWidget(MakeLabel(spromptpasswordlabel, *password_, this), 0, 0);
   rows->addWidget(password_, 0, 1);
   rows->addWidget(new TCapsLockIndicator(*password_, this, std::move(capsLock)), 1, 1);
   LayOut(*this, prompt.text, prompt.note, rows);
@@ -94,12 +81,12 @@ TLogonDialog::TLogonDialog(const TLogonPrompt& prompt, QWidget* parent, TCapsLoc
   const int listed = userName_->findText(Text(prompt.selectedName), Qt::MatchExactly);
   userName_->setCurrentIndex(prompt.selectedName.empty() ? -1 : listed);
   if (listed < 0 && prompt.nameEditable) userName_->setEditText(Text(prompt.selectedName));
-  password_ = PasswordBox(this);
+  password_ = MakePasswordEdit(spromptpasswordlabel, this);
 
   auto* rows = new QGridLayout;
-  rows->addWidget(BuddyLabel(spromptusernamelabel, *userName_, this), 0, 0);
+  rows->addWidget(MakeLabel(spromptusernamelabel, *userName_, this), 0, 0);
   rows->addWidget(userName_, 0, 1);
-  rows->addWidget(BuddyLabel(spromptpasswordlabel, *password_, this), 1, 0);
+  rows->addWidget(MakeLabel(spromptpasswordlabel, *password_, this), 1, 0);
   rows->addWidget(password_, 1, 1);
   rows->addWidget(new TCapsLockIndicator(*password_, this, std::move(capsLock)), 2, 1);
   LayOut(*this, prompt.text, prompt.note, rows);

@@ -46,12 +46,11 @@
 #include "ui/models/database_tree_model.h"
 #include "ui/models/record_list_model.h"
 #include "ui/resources/image_list.h"
+#include "ui/widgets/control_names.h"
 
 namespace corvane {
 
 namespace {
-
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 
 #include "ui/widgets/control_names.h"
 
@@ -41,16 +42,18 @@ QLineEdit* MakePasswordEdit(std::string_view labelCaption, QWidget* parent) {
   return edit;
 }
 
+QWidget* MakePage(QTabWidget& pages, std::string_view caption) {
+  auto* page = new QWidget(&pages);
+  page->setObjectName(ControlObjectName(caption) + QStringLiteral("Page"));
+  pages.addTab(page, Text(caption));
+  return page;
+}
+
 QLabel* MakeLabel(std::string_view caption, QWidget& buddy, QWidget* parent) {
   auto* label = new QLabel(Text(caption), parent);
   label->setBuddy(&buddy);
   label->setObjectName(ControlObjectName(caption) + QStringLiteral("Label"));
   return label;
-}
-
-std::string Utf8(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
 }  // namespace corvane

@@ -3,15 +3,16 @@
 // control_names.h) so that screen readers and tests find them. Buttons are
 // never default buttons: Enter stays with OK.
 
-#include <string>
 #include <string_view>
+
+#include "ui/widgets/control_names.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QString;
+class QTabWidget;
 class QWidget;
 
 namespace corvane {
@@ -23,10 +24,10 @@ QRadioButton* MakeRadioButton(std::string_view caption, QWidget* parent);
 QLineEdit* MakeLineEdit(std::string_view labelCaption, QWidget* parent);
 // A password box: masked, named after its label's caption.
 QLineEdit* MakePasswordEdit(std::string_view labelCaption, QWidget* parent);
+// A page of `pages` with the tab `caption`; its object name is the
+// caption's with "Page".
+QWidget* MakePage(QTabWidget& pages, std::string_view caption);
 // The label of `buddy`; its object name is the caption's with "Label".
 QLabel* MakeLabel(std::string_view caption, QWidget& buddy, QWidget* parent);
-
-// The UTF-8 text of a Qt text.
-std::string Utf8(const QString& text);
 
 }  // namespace corvane

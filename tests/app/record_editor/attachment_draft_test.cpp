@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/front_end/message_box.h"
@@ -113,6 +114,14 @@ TEST_F(AttachmentDraft, OverwriteQuestionsWithYesToAllAndExtractionAsks) {
   ExtractFromDraft(draft, {1, 2}, nullptr, out);
   EXPECT_EQ(Read(out + "/b.txt"), "new b");
   EXPECT_EQ(Read(out + "/c.txt"), "c");
+
+  // Cancel at the question ends the run quietly, before the later files.
+  std::ofstream(out + "/a.txt", std::ios::trunc) << "keep";
+  std::filesystem::remove(out + "/c.txt");
+  frontEnd.messageAnswers = {kIdCancel};
+  EXPECT_NO_THROW(ExtractFromDraft(draft, {0, 2}, nullptr, out));
+  EXPECT_EQ(Read(out + "/a.txt"), "keep");
+  EXPECT_FALSE(std::filesystem::exists(out + "/c.txt"));
 }
 
 }  // namespace

@@ -16,6 +16,18 @@ TEST(CipherCaptions, NameTheKeyLengthTheDigestGives) {
   EXPECT_EQ(CipherCaption(small), "Small");
 }
 
+TEST(CipherCaptions, NameTheLargestStandardKeyTheCipherHolds) {
+  struct TCase {
+    unsigned maxKeyBits;
+    const char* caption;
+  };
+  for (const TCase& c : {TCase{448, "X (384 bit key)"}, TCase{256, "X (256 bit key)"}, TCase{2048, "X (512 bit key)"},
+                         TCase{168, "X (160 bit key)"}, TCase{128, "X (128 bit key)"}, TCase{64, "X"}}) {
+    const TCipherInfo cipher{"X", 1, 64, c.maxKeyBits, nullptr};
+    EXPECT_EQ(CipherCaption(cipher), c.caption) << c.maxKeyBits;
+  }
+}
+
 TEST(CipherCaptions, AListIsNamedInItsOrderWithUnknownIdsAsNumbers) {
   EXPECT_EQ(CipherNames(std::string{'\x09', '\x05', '\xC8'}), "Rijndael, Blowfish, 200");
   EXPECT_EQ(CipherNames(""), "");

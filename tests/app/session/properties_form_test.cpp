@@ -5,18 +5,6 @@
 namespace corvane {
 namespace {
 
-TEST(PropertiesFormTest, CipherBoxCaptionsNameTheLargestStandardKeyTheCipherHolds) {
-  struct TCase {
-    unsigned maxKeyBits;
-    const char* caption;
-  };
-  for (const TCase& c : {TCase{448, "X (384 bit key)"}, TCase{256, "X (256 bit key)"}, TCase{2048, "X (512 bit key)"},
-                         TCase{168, "X (160 bit key)"}, TCase{128, "X (128 bit key)"}, TCase{64, "X"}}) {
-    const TCipherInfo cipher{"X", 1, 64, c.maxKeyBits, nullptr};
-    EXPECT_EQ(CipherBoxCaption(cipher), c.caption) << c.maxKeyBits;
-  }
-}
-
 TEST(PropertiesFormTest, RetypeFollowsThePasswordAndTheViewerEnablesNothing) {
   TPropertiesFormState state;
   EXPECT_FALSE(PropertiesEnabled(state).retypePassword);

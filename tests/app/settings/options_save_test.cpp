@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/front_end/message_box.h"
+#include "app/locations/folders.h"
 #include "app/messages.h"
 #include "app/settings/options_save.h"
+#include "app/settings/policies.h"
 #include "app/settings/runtime_settings.h"
 #include "app/settings/settings.h"
 #include "app/settings/keys.h"
@@ -190,6 +192,51 @@ TEST_F(OptionsSave, AFailedWriteIsShownAndKeepsTheEditorOpen) {
   EXPECT_EQ(frontEnd.MessageTexts(), std::vector<std::string>{"Cannot write the folder list."});
   EXPECT_EQ(frontEnd.messages.at(0).icon, TMsgIcon::Error);
   EXPECT_FALSE(frontEnd.Busy());
+}
+
+// The values the editor opens with, in the store the program runs with.
+class OptionsRead : public test::TAppTest {
+ protected:
+  OptionsRead() {
+    StartIn(TStoreMode::Registry);
+    LoadDatabaseFolders();
+  }
+};
+
+TEST_F(OptionsRead, WhatWasSavedIsReadBack) {
+  TOptionsValues values = ReadOptionsValues();
+  EXPECT_EQ(values.minBasePassword, 8);
+  EXPECT_EQ(values.autoCloseSeconds, "300");
+  EXPECT_EQ(values.shownTemplate, values.fileNameTemplate);
+  ASSERT_FALSE(values.userFolders.empty());
+  values.minBasePassword = 12;
+  values.autoCloseSeconds = "45";
+  values.defExpTimeEnabled = true;
+  values.defExpTime = "30";
+  values.backupCount = "7";
+  ASSERT_EQ(SaveOptions(values, {}), TOptionsSaveResult::Saved);
+
+  const TOptionsValues read = ReadOptionsValues();
+  EXPECT_EQ(read.minBasePassword, 12);
+  EXPECT_EQ(read.autoCloseSeconds, "45");
+  EXPECT_TRUE(read.defExpTimeEnabled);
+  EXPECT_EQ(read.defExpTime, "30");
+  EXPECT_EQ(read.backupCount, "7");
+  EXPECT_TRUE(read.backupOnSaveEditable);
+  EXPECT_TRUE(read.templateShown);
+}
+
+TEST_F(OptionsRead, PoliciesLockTheirControlsAndShowTheirValues) {
+  TRegKey policies = TRegKey::Create(THive::CurrentUser, kPolicyKey);
+  policies.SetDWord("DisableAutoBackup", 0);
+  policies.SetString("AutoBackupFolder", "/srv/backups");
+  policies.SetString("DbFileNameTemplate", "Team*.dat");
+  const TOptionsValues values = ReadOptionsValues();
+  EXPECT_FALSE(values.backupOnSaveEditable);
+  EXPECT_TRUE(values.backupOnSave);  // 0: backups allowed
+  EXPECT_FALSE(values.backupFolderEditable);
+  EXPECT_EQ(values.backupFolder, "/srv/backups");
+  EXPECT_FALSE(values.templateShown);
 }
 
 }  // namespace

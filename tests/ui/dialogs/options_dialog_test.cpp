@@ -22,7 +22,7 @@
 #include "app/messages.h"
 #include "app/settings/policies.h"
 #include "platform/registry.h"
-#include "app/settings/options_read.h"
+#include "app/settings/options_rules.h"
 #include "tests/ui/support/dialog_script.h"
 #include "tests/ui/support/screenshot.h"
 #include "tests/ui/support/window_test_environment.h"
@@ -108,7 +108,7 @@ class OptionsDialogTest : public QObject {
     }});
     QVERIFY(!RunOptionsDialog(nullptr, TOptionsPage::Locations));
     QVERIFY(script.Done());
-    QCOMPARE(ReadOptionsEditorValues().userFolders.size(), std::size_t{1});  // nothing written
+    QCOMPARE(ReadOptionsValues().userFolders.size(), std::size_t{1});  // nothing written
   }
 
   void aFolderAddedInAnotherCaseSelectsTheOneListed() {
@@ -140,7 +140,7 @@ class OptionsDialogTest : public QObject {
   void aPolicyFolderIsMarkedAndLocked() {
     TRegKey::Create(THive::CurrentUser, kPolicyLocationsKey).SetString("DBFolder1", "/srv/team");
     LoadDatabaseFolders();
-    TOptionsDialog dialog(ReadOptionsEditorValues(), TOptionsPage::Locations, nullptr);
+    TOptionsDialog dialog(ReadOptionsValues(), TOptionsPage::Locations, nullptr);
     QListWidget& folders = Folders(dialog);
     QCOMPARE(folders.item(0)->text(), QStringLiteral("/srv/team (policy)"));
     folders.setCurrentRow(0);
@@ -160,7 +160,7 @@ class OptionsDialogTest : public QObject {
       Button(dialog, "ok").click();
     }});
     QVERIFY(RunOptionsDialog(nullptr));
-    QVERIFY(!ReadOptionsEditorValues().autoClose);
+    QVERIFY(!ReadOptionsValues().autoClose);
   }
 
   void darkScreenshot() {
@@ -173,7 +173,7 @@ class OptionsDialogTest : public QObject {
     dark.setColor(QPalette::Button, QColor(60, 60, 64));
     dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
     QApplication::setPalette(dark);
-    TOptionsDialog dialog(ReadOptionsEditorValues(), TOptionsPage::General, nullptr);
+    TOptionsDialog dialog(ReadOptionsValues(), TOptionsPage::General, nullptr);
     test::SaveScreenshot(dialog, QStringLiteral("options_dark"));
     QApplication::setPalette(light);
   }

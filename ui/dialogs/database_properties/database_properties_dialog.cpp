@@ -24,6 +24,7 @@
 #include "app/locations/folders.h"
 #include "app/locations/path.h"
 #include "app/session/auto_close.h"
+#include "app/session/cipher_captions.h"
 #include "app/session/log_action.h"
 #include "app/session/properties_form.h"
 #include "app/settings/app_path.h"
@@ -51,13 +52,6 @@ namespace {
 // The seconds box counts up to a day; 0 reads as empty.
 constexpr int kMaxAutoCloseSeconds = 86400;
 constexpr int kMaxBackupCount = 999;
-
-QWidget* Page(QTabWidget& pages, std::string_view caption) {
-  auto* page = new QWidget(&pages);
-  page->setObjectName(ControlObjectName(caption) + QStringLiteral("Page"));
-  pages.addTab(page, Text(caption));
-  return page;
-}
 
 void SetBit(std::uint32_t& flags, std::uint32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); }
 
@@ -116,7 +110,7 @@ TDatabasePropertiesDialog::TDatabasePropertiesDialog(TDatabaseProperties values,
 }
 
 QWidget* TDatabasePropertiesDialog::MakeGeneralPage() {
-  QWidget* page = Page(*pages_, sprop_general);
+  QWidget* page = MakePage(*pages_, sprop_general);
   name_ = MakeLineEdit(sprop_name, page);
   location_ = new QComboBox(page);
   NameControl(*location_, sprop_location);
@@ -145,7 +139,7 @@ QWidget* TDatabasePropertiesDialog::MakeGeneralPage() {
 }
 
 QWidget* TDatabasePropertiesDialog::MakeUsersPage() {
-  QWidget* page = Page(*pages_, sprop_users);
+  QWidget* page = MakePage(*pages_, sprop_users);
   users_ = new QTreeWidget(page);
   NameControl(*users_, sprop_userslist);
   users_->setColumnCount(2);
@@ -181,13 +175,13 @@ QWidget* TDatabasePropertiesDialog::MakeUsersPage() {
 }
 
 QWidget* TDatabasePropertiesDialog::MakeEncryptionPage() {
-  QWidget* page = Page(*pages_, sprop_encryption);
+  QWidget* page = MakePage(*pages_, sprop_encryption);
   auto* layout = new QVBoxLayout(page);
   auto* intro = new QLabel(Text(sprop_ciphers), page);
   intro->setWordWrap(true);
   layout->addWidget(intro);
   for (const TCipherInfo& cipher : RegisteredCiphers()) {
-    QCheckBox* box = MakeCheckBox(CipherBoxCaption(cipher), page);
+    QCheckBox* box = MakeCheckBox(CipherCaption(cipher), page);
     box->setObjectName(ControlObjectName(cipher.name) + QStringLiteral("Cipher"));
     connect(box, &QCheckBox::toggled, this, [this, box] { CipherToggled(box); });
     layout->addWidget(box);
@@ -198,7 +192,7 @@ QWidget* TDatabasePropertiesDialog::MakeEncryptionPage() {
 }
 
 QWidget* TDatabasePropertiesDialog::MakeParametersPage() {
-  QWidget* page = Page(*pages_, sprop_parameters);
+  QWidget* page = MakePage(*pages_, sprop_parameters);
   const int indent = fontMetrics().averageCharWidth() * 4;
   concurrent_ = MakeCheckBox(sprop_concurrent, page);
   sortOrder_ = MakeCheckBox(sprop_sortorder, page);
@@ -241,7 +235,7 @@ QWidget* TDatabasePropertiesDialog::MakeParametersPage() {
 }
 
 QWidget* TDatabasePropertiesDialog::MakeBackupPage() {
-  QWidget* page = Page(*pages_, sprop_backup);
+  QWidget* page = MakePage(*pages_, sprop_backup);
   const int indent = fontMetrics().averageCharWidth() * 4;
   globalBackup_ = MakeRadioButton(sprop_globalbackup, page);
   individualBackup_ = MakeRadioButton(sprop_individualbackup, page);

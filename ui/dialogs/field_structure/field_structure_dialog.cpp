@@ -36,13 +36,6 @@ namespace corvane {
 
 namespace {
 
-QWidget* Page(QTabWidget& pages, std::string_view caption) {
-  auto* page = new QWidget(&pages);
-  page->setObjectName(ControlObjectName(caption) + QStringLiteral("Page"));
-  pages.addTab(page, Text(caption));
-  return page;
-}
-
 QVBoxLayout* SideButtons(std::initializer_list<QPushButton*> buttons) {
   auto* side = new QVBoxLayout;
   for (QPushButton* button : buttons) side->addWidget(button);
@@ -98,7 +91,7 @@ TFieldStructureDialog::TFieldStructureDialog(TFieldStructureEdit edit, QWidget* 
 }
 
 QWidget* TFieldStructureDialog::MakeFieldsPage() {
-  QWidget* page = Page(*pages_, sfields_fields);
+  QWidget* page = MakePage(*pages_, sfields_fields);
   fields_ = new QTreeWidget(page);
   NameControl(*fields_, sfields_fieldslist);
   fields_->setHeaderLabels({Text(sfields_fieldname_column), Text(sfields_type_column), Text(sfields_section_column)});
@@ -125,7 +118,7 @@ QWidget* TFieldStructureDialog::MakeFieldsPage() {
 }
 
 QWidget* TFieldStructureDialog::MakeSectionsPage() {
-  QWidget* page = Page(*pages_, sfields_sections);
+  QWidget* page = MakePage(*pages_, sfields_sections);
   sections_ = new QListWidget(page);
   NameControl(*sections_, sfields_sectionslist);
   sections_->installEventFilter(this);

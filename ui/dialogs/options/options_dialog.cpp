@@ -22,7 +22,7 @@
 #include "app/locations/file_names.h"
 #include "app/messages.h"
 #include "app/settings/app_path.h"
-#include "app/settings/options_read.h"
+#include "app/settings/options_rules.h"
 #include "engine/messages.h"
 #include "platform/file_system.h"
 #include "platform/locale.h"
@@ -46,13 +46,6 @@ constexpr TRange kDaysRange{1, 999, 3};
 constexpr TRange kBackupCountRange{1, 99, 2};
 constexpr TRange kMinPasswordRange{5, 999, 3};
 
-QWidget* Page(QTabWidget& pages, std::string_view caption) {
-  auto* page = new QWidget(&pages);
-  page->setObjectName(ControlObjectName(caption) + QStringLiteral("Page"));
-  pages.addTab(page, Text(caption));
-  return page;
-}
-
 // A number box that takes digits only, up to the range's length; it may be
 // left empty.
 QLineEdit* NumberBox(std::string_view name, const TRange& range, QWidget* parent) {
@@ -73,7 +66,7 @@ std::string InRange(const QString& text, const TRange& range) {
 }  // namespace
 
 bool RunOptionsDialog(QWidget* parent, TOptionsPage page, bool renamingAllowed) {
-  TOptionsDialog dialog(ReadOptionsEditorValues(), page, DialogParent(parent), renamingAllowed);
+  TOptionsDialog dialog(ReadOptionsValues(), page, DialogParent(parent), renamingAllowed);
   return RunModal(dialog) == QDialog::Accepted;
 }
 
@@ -100,7 +93,7 @@ TOptionsDialog::TOptionsDialog(TOptionsValues values, TOptionsPage page, QWidget
 }
 
 QWidget* TOptionsDialog::MakeGeneralPage() {
-  QWidget* page = Page(*pages_, sopt_general);
+  QWidget* page = MakePage(*pages_, sopt_general);
   minPassword_ = new QSpinBox(page);
   NameControl(*minPassword_, sopt_minpassword);
   minPassword_->setRange(kMinPasswordRange.low, kMinPasswordRange.high);
@@ -140,7 +133,7 @@ QWidget* TOptionsDialog::MakeGeneralPage() {
 }
 
 QWidget* TOptionsDialog::MakeLocationsPage() {
-  QWidget* page = Page(*pages_, sopt_locations);
+  QWidget* page = MakePage(*pages_, sopt_locations);
   folderList_ = new QListWidget(page);
   NameControl(*folderList_, sopt_folders);
   add_ = MakeButton(sopt_add, page);
@@ -172,7 +165,7 @@ QWidget* TOptionsDialog::MakeLocationsPage() {
 }
 
 QWidget* TOptionsDialog::MakeBackupPage() {
-  QWidget* page = Page(*pages_, sopt_backup);
+  QWidget* page = MakePage(*pages_, sopt_backup);
   backupOnSave_ = MakeCheckBox(sopt_backuponsave, page);
   backupCount_ = NumberBox(sopt_backupcount, kBackupCountRange, page);
   backupCountLabel_ = MakeLabel(sopt_backupcount, *backupCount_, page);

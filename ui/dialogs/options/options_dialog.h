@@ -1,7 +1,7 @@
 #pragma once
 // "Options": the program-wide settings on three pages ("General",
 // "Locations", "Backup") over the options services (app/settings/
-// options_read.h, options_save.h), and the add-folder window of its folder
+// options_save.h, options_rules.h), and the add-folder window of its folder
 // list.
 
 #include <string>

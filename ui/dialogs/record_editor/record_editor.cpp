@@ -57,8 +57,6 @@ QString Filled(std::string_view format, const std::string& name) {
 QDate DateOf(double serial) { return kDateOrigin.addDays(static_cast<qint64>(serial)); }
 double SerialOf(const QDate& date) { return static_cast<double>(kDateOrigin.daysTo(date)); }
 
-std::string Utf8(const QString& text) { return text.toStdString(); }
-
 // Keeps a number box to "-", digits and control keys (and the decimal
 // separator for a float box); Up and Down spin it.
 class TNumberFilter : public QObject {

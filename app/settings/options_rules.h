@@ -1,20 +1,15 @@
 #pragma once
-// What the options editor shows when it opens: the settings and the folder
-// list as the program uses them (policies applied), and the small rules of
-// its controls (the note on the password length, the folder list's entries).
+// The small rules of the options editor's controls: the note on the password
+// length and the folder list's entries. The values it opens with come from
+// ReadOptionsValues (options_save.h).
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/locations/folders.h"
-#include "app/settings/options_save.h"
 
 namespace corvane {
-
-// The editor's values from the settings store, the policies and the folder
-// list; numbers as the boxes show them (the backup count at least 1).
-TOptionsValues ReadOptionsEditorValues();
 
 // The note under the minimal password length: a warning (shown in dark red
 // bold) below 8, the plain advice from 8 on.
