@@ -2,6 +2,7 @@
 // databases, folders and records, new folders renamed in place, paste,
 // undo, search, and the menus that carry them.
 
+#include <QDialog>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -378,8 +379,11 @@ class CommandsTest : public QObject {
 
     SelectRows(*window, {0});
     QSignalSpy edits(window->Action(TAction::EditRecord), &QAction::triggered);
+    // Enter in the list opens the record editor, which is cancelled here.
+    test::TDialogScript editor({[](QWidget& dialog) { qobject_cast<QDialog*>(&dialog)->reject(); }});
     QTest::keyClick(List(*window), Qt::Key_Return);
     QCOMPARE(edits.count(), 1);
+    QVERIFY(editor.Done());
     auto* copyMenu = window->CopyToClipboardMenu();
     emit copyMenu->aboutToShow();
     QVERIFY(copyMenu->actions().size() >= 3);
