@@ -20,7 +20,21 @@ long LockedKb() {
   return -1;
 }
 
+// The address sanitizer replaces mlock by a function that locks nothing.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLockingWorks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLockingWorks = false;
+#else
+constexpr bool kLockingWorks = true;
+#endif
+#else
+constexpr bool kLockingWorks = true;
+#endif
+
 TEST(SecretMemory, APageStaysLockedUntilItsLastBufferIsUnlocked) {
+  if (!kLockingWorks) GTEST_SKIP() << "memory locking is replaced under the address sanitizer";
   rlimit limit{};
   ASSERT_EQ(::getrlimit(RLIMIT_MEMLOCK, &limit), 0);
   const long page = ::sysconf(_SC_PAGESIZE);
