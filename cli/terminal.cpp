@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "cli/messages.h"
+#include "cli/write_all.h"
 #include "engine/messages.h"
 #include "engine/secure_buffer.h"
 #include "platform/codepage.h"
@@ -98,15 +99,6 @@ bool ReadLine(int fd, TSecret& line) {
   }
   if (!line.Empty() && line.Text().back() == '\r') line.RemoveLast();
   return any;
-}
-
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
 }
 
 // The terminal whose echo is off, for the signal handler to restore.

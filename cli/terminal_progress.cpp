@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "cli/write_all.h"
+
 namespace corvane {
 
 namespace {
@@ -32,14 +34,6 @@ std::size_t TerminalWidth(int fd) {
   winsize size{};
   if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
   return 80;
-}
-
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 }  // namespace

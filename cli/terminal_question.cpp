@@ -5,6 +5,7 @@
 
 #include "app/front_end/message_box.h"
 #include "cli/terminal_text.h"
+#include "cli/write_all.h"
 #include "platform/unique_fd.h"
 
 namespace corvane {
@@ -31,14 +32,6 @@ int CarefulAnswer(const TMessageRequest& request) {
     for (const TMsgButton& button : request.buttons)
       if (button.result == careful) return careful;
   return request.buttons.at(request.defaultButton).result;
-}
-
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 }  // namespace
