@@ -1,6 +1,8 @@
 #include "ui/dialogs/database_properties/user_dialog.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -45,6 +47,24 @@ QTreeWidget* MakeEntriesList(std::string_view name, QWidget* parent) {
 
 void AddRow(QTreeWidget& list, const std::string& name, const std::string& description) {
   new QTreeWidgetItem(&list, {Text(name), Text(description)});
+}
+
+// A window that is one list of entries to choose from, with OK and Cancel:
+// captioned, filled with `rows` (name and description), the first row
+// current, a double click choosing. Returns the list.
+QTreeWidget* MakeChoiceWindow(QDialog& dialog, std::string_view caption,
+                              const std::vector<std::pair<std::string, std::string>>& rows) {
+  dialog.setWindowTitle(Text(caption));
+  NameControl(dialog, caption);
+  QTreeWidget* list = MakeEntriesList(caption, &dialog);
+  for (const auto& [name, description] : rows) AddRow(*list, name, description);
+  if (list->topLevelItemCount() > 0) list->setCurrentItem(list->topLevelItem(0));
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(list);
+  layout->addWidget(MakeOkCancelButtons(dialog));
+  QObject::connect(list, &QTreeWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+  dialog.resize(dialog.fontMetrics().averageCharWidth() * 60, dialog.fontMetrics().height() * 20);
+  return list;
 }
 
 std::string_view Caption(const TPwdBaseUser* entry, bool group) {
@@ -273,17 +293,9 @@ void TUserDialog::accept() {
 
 TSelectUsersDialog::TSelectUsersDialog(std::vector<const TPwdBaseUser*> candidates, bool groups, QWidget* parent)
     : QDialog(parent), candidates_(std::move(candidates)) {
-  const std::string_view caption = groups ? suser_selectgroups : suser_selectusers;
-  setWindowTitle(Text(caption));
-  NameControl(*this, caption);
-  list_ = MakeEntriesList(caption, this);
-  for (const TPwdBaseUser* entry : candidates_) AddRow(*list_, entry->Name(), entry->Description());
-  if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(list_);
-  layout->addWidget(MakeOkCancelButtons(*this));
-  connect(list_, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
-  resize(fontMetrics().averageCharWidth() * 60, fontMetrics().height() * 20);
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (const TPwdBaseUser* entry : candidates_) rows.emplace_back(entry->Name(), entry->Description());
+  list_ = MakeChoiceWindow(*this, groups ? suser_selectgroups : suser_selectusers, rows);
 }
 
 std::vector<TGuid> TSelectUsersDialog::Chosen() const {
@@ -295,18 +307,10 @@ std::vector<TGuid> TSelectUsersDialog::Chosen() const {
 
 TSelectAccountDialog::TSelectAccountDialog(std::vector<TSystemAccount> accounts, bool groups, QWidget* parent)
     : QDialog(parent), accounts_(std::move(accounts)) {
-  const std::string_view caption = groups ? suser_selectgroupaccount : suser_selectaccount;
-  setWindowTitle(Text(caption));
-  NameControl(*this, caption);
-  list_ = MakeEntriesList(caption, this);
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (const TSystemAccount& account : accounts_) rows.emplace_back(account.name, account.description);
+  list_ = MakeChoiceWindow(*this, groups ? suser_selectgroupaccount : suser_selectaccount, rows);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  for (const TSystemAccount& account : accounts_) AddRow(*list_, account.name, account.description);
-  if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(list_);
-  layout->addWidget(MakeOkCancelButtons(*this));
-  connect(list_, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
-  resize(fontMetrics().averageCharWidth() * 60, fontMetrics().height() * 20);
 }
 
 TSystemAccount TSelectAccountDialog::Chosen() const {

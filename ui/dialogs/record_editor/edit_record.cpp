@@ -1,3 +1,4 @@
+#include "ui/dialogs/keep_change.h"
 #include "ui/dialogs/record_editor/edit_record.h"
 
 #include <algorithm>
@@ -36,20 +37,13 @@ std::optional<TGuid> RunEditor(QWidget* parent, TPwdBase& base, const TGuid& fol
   TRecordEditor& window = *editor;
   if (!files.empty()) window.AddFiles(files);
   if (RunModal(window, [&window] { window.ForceConfirm(); }) != QDialog::Accepted) return std::nullopt;
-  try {
-    bool tookIn = false;
-    const TAttachmentDraft* files = window.FilesDraft();
-    const auto commitFiles = [files](TPwdPassword& record) {
-      if (files) files->Commit(record);
-    };
-    const TGuid id = CommitRecordForm(base, folderId, recordId, window.Form(), commitFiles, &tookIn);
-    if (TFrontEnd* frontEnd = InstalledFrontEnd()) frontEnd->RefreshDatabase(base);
-    return id;
-  } catch (const std::exception& error) {
-    ShowError(error);
-    if (TFrontEnd* frontEnd = InstalledFrontEnd()) frontEnd->RefreshDatabase(base);
-    return std::nullopt;
-  }
+  const TAttachmentDraft* draft = window.FilesDraft();
+  const auto commitFiles = [draft](TPwdPassword& record) {
+    if (draft) draft->Commit(record);
+  };
+  std::optional<TGuid> id;
+  if (!KeepChange(base, [&] { id = CommitRecordForm(base, folderId, recordId, window.Form(), commitFiles); })) return std::nullopt;
+  return id;
 }
 
 std::optional<TGuid> RunNew(QWidget* parent, TPwdBase& base, const TGuid& folderId, const std::string& initialValues,

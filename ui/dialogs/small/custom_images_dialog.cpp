@@ -1,3 +1,4 @@
+#include "ui/dialogs/keep_change.h"
 #include "ui/dialogs/small/custom_images_dialog.h"
 
 #include <QBuffer>
@@ -164,15 +165,7 @@ bool EditCustomImages(QWidget* parent, TPwdBase& base, const TGuid& itemId) {
   layout->addWidget(MakeOkCancelButtons(dialog));
   dialog.resize(380, 260);
   if (RunModal(dialog) != QDialog::Accepted || !changed) return false;
-  try {
-    KeepCustomImages(base, itemId, edited);
-  } catch (const std::exception& error) {
-    ShowError(error);
-    if (TFrontEnd* frontEnd = InstalledFrontEnd()) frontEnd->RefreshDatabase(base);
-    return false;
-  }
-  if (TFrontEnd* frontEnd = InstalledFrontEnd()) frontEnd->RefreshDatabase(base);
-  return true;
+  return KeepChange(base, [&] { KeepCustomImages(base, itemId, edited); });
 }
 
 }  // namespace corvane

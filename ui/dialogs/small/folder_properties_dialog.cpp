@@ -1,3 +1,4 @@
+#include "ui/dialogs/keep_change.h"
 #include "ui/dialogs/small/folder_properties_dialog.h"
 
 #include <QDialog>
@@ -91,15 +92,7 @@ bool EditFolderProperties(QWidget* parent, TPwdBase& base, const TGuid& folderId
   }
   TFolderPropertiesDialog dialog(base, static_cast<TPwdFolder&>(*item), DialogParent(parent));
   if (RunModal(dialog) != QDialog::Accepted) return false;
-  try {
-    KeepFolderProperties(base, folderId, dialog.Name(), dialog.Icon());
-  } catch (const std::exception& error) {
-    ShowError(error);
-    if (TFrontEnd* frontEnd = InstalledFrontEnd()) frontEnd->RefreshDatabase(base);
-    return false;
-  }
-  if (TFrontEnd* frontEnd = InstalledFrontEnd()) frontEnd->RefreshDatabase(base);
-  return true;
+  return KeepChange(base, [&] { KeepFolderProperties(base, folderId, dialog.Name(), dialog.Icon()); });
 }
 
 }  // namespace corvane
