@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -126,6 +127,11 @@ QWidget* TOptionsDialog::MakeGeneralPage() {
   layout->addWidget(expandFolders_);
   layout->addStretch(1);
   note_->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+  // Room for the warning on two lines in bold, so that the rows below never
+  // move or cover it when the note changes while the window is open.
+  QFont bold = note_->font();
+  bold.setBold(true);
+  note_->setMinimumHeight(QFontMetrics(bold).lineSpacing() * 2);
   connect(minPassword_, &QSpinBox::valueChanged, this, &TOptionsDialog::UpdateNote);
   connect(autoClose_, &QCheckBox::toggled, this, &TOptionsDialog::UpdateEnabled);
   connect(expiry_, &QCheckBox::toggled, this, &TOptionsDialog::UpdateEnabled);
